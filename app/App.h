@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <memory>
+
+class XmlDocument;
+
+// The single application object. Every subsystem reaches it through App::instance():
+// the log, the message window, the build date and the two shared properties.
+class App : public QApplication
+{
+    Q_OBJECT
+
+public:
+    App(int &argc, char **argv);
+    ~App() override;
+
+    static App *instance();
+
+    static constexpr int MajorVersion = 1;
+    static constexpr int MinorVersion = 1;
+
+    // A new value on every read, so that a reader may change its copy freely.
+    static QDateTime BuildDate();
+
+    // Appends one entry to "carteggiaria.log" in the current folder. Safe on any thread;
+    // a failure is shown in the message window only on the GUI thread.
+    static void Log(const QString &text);
+
+    // Fills the single message window and shows it without waiting. GUI thread only.
+    static void mostraBox(const QString &cosa, const QString &dove, const QString &spiega, qint64 tipo);
+
+    qint64 RivelaBottoneData() const { return m_rivelaBottoneData; }
+    void setRivelaBottoneData(qint64 value) { m_rivelaBottoneData = value; }
+
+    std::shared_ptr<XmlDocument> fileXML() const { return m_fileXML; }
+    void setFileXML(std::shared_ptr<XmlDocument> document) { m_fileXML = std::move(document); }
+
+    void Event_Open();
+    void Event_Close();
+
+private:
+    qint64 m_rivelaBottoneData = 0;
+    std::shared_ptr<XmlDocument> m_fileXML;
+};

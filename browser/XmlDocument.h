@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct _xmlDoc;
+
+// A parsed XML document (libxml2), owned. Parsing never loads a DTD, never substitutes
+// external entities and never touches the network: invoices are untrusted input.
+class XmlDocument
+{
+public:
+    struct ParseResult {
+        std::shared_ptr<XmlDocument> document; // null when parsing failed
+        QString error;                         // the parser's message when it failed
+    };
+
+    static ParseResult fromBytes(const QByteArray &bytes);
+    static ParseResult fromFile(const QString &path);
+
+    ~XmlDocument();
+    XmlDocument(const XmlDocument &) = delete;
+    XmlDocument &operator=(const XmlDocument &) = delete;
+
+    _xmlDoc *handle() const { return m_doc; }
+
+    // The document serialised as text (UTF-8).
+    QByteArray toString() const;
+
+private:
+    explicit XmlDocument(_xmlDoc *doc);
+    _xmlDoc *m_doc;
+};

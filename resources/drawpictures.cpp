@@ -1,0 +1,2 @@
+#include <QImage>
+int main() { return 0; }

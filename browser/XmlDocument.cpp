@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -11,6 +12,8 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,11 @@ struct ParserContextDeleter {
 };
 using ParserContext = std::unique_ptr<xmlParserCtxt, ParserContextDeleter>;
 
+struct DocDeleter {
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
+
 struct XmlCharDeleter {
     void operator()(xmlChar *text) const { xmlFree(text); }
 };
@@ -88,8 +96,83 @@ void collectError(void *userData, xmlErrorPtr error)
     collector->first = describe(error);
 }
 
+// Without entity substitution the tree keeps entity references as nodes, and libxml2
+// refuses nested amplification ("billion laughs"). One large entity referenced many times
+// still passes the parser, yet every later reader of the text (XPath, the stylesheets)
+// would expand it again: a few kilobytes of file could make gigabytes of text. Such a
+// document is refused here, where its expanded size is still cheap to count.
+class EntityExpansionMeter
+{
+public:
+    // Text that the document's entity references stand for, in bytes, capped at `limit`.
+    static qint64 expandedSize(xmlDoc *doc, qint64 limit)
+    {
+        EntityExpansionMeter meter;
+        qint64 total = 0;
+        std::vector<xmlNode *> pending{xmlDocGetRootElement(doc)};
+        while (!pending.empty() && total <= limit) {
+            xmlNode *node = pending.back();
+            pending.pop_back();
+            for (; node; node = node->next) {
+                if (node->type == XML_ENTITY_REF_NODE) {
+                    total += meter.entitySize(doc, node->name, 0);
+                    continue;
+                }
+                if (node->type == XML_ELEMENT_NODE) {
+                    for (xmlAttr *attr = node->properties; attr; attr = attr->next)
+                        pending.push_back(attr->children);
+                    pending.push_back(node->children);
+                }
+            }
+        }
+        return total;
+    }
+
+private:
+    // libxml2 stops entity nesting far below this depth; the bound only keeps a corrupt
+    // tree from recursing without end.
+    static constexpr int kMaxDepth = 64;
+
+    qint64 entitySize(xmlDoc *doc, const xmlChar *name, int depth)
+    {
+        xmlEntity *entity = xmlGetDocEntity(doc, name);
+        if (!entity || depth > kMaxDepth)
+            return 0;
+        const auto known = m_sizes.find(entity);
+        if (known != m_sizes.end())
+            return known->second;
+        qint64 size = 0;
+        if (entity->children)
+            size = nodesSize(doc, entity->children, depth + 1);
+        else if (entity->content)
+            size = xmlStrlen(entity->content);
+        m_sizes.emplace(entity, size);
+        return size;
+    }
+
+    qint64 nodesSize(xmlDoc *doc, xmlNode *node, int depth)
+    {
+        qint64 size = 0;
+        for (; node; node = node->next) {
+            if (node->type == XML_ENTITY_REF_NODE)
+                size += entitySize(doc, node->name, depth);
+            else if (node->type == XML_ELEMENT_NODE && depth <= kMaxDepth)
+                size += nodesSize(doc, node->children, depth + 1);
+            else if (node->content)
+                size += xmlStrlen(node->content);
+        }
+        return size;
+    }
+
+    std::unordered_map<xmlEntity *, qint64> m_sizes;
+};
+
+// Entity text beyond the document's own size plus this margin is refused. Invoices use no
+// entities of their own at all, so the margin only has to be generous for other XML.
+constexpr qint64 kEntityExpansionMargin = 10 * 1024 * 1024;
+
 struct RawParse {
-    xmlDoc *doc = nullptr; // owned by the caller when set
+    DocPtr doc;
     QString error;
 };
 
@@ -107,24 +190,24 @@ RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
     ctxt->userData = ctxt.get();
     ctxt->sax->serror = collectError;
 
-    xmlDoc *doc = nullptr;
+    DocPtr doc;
     {
         UntrustedParseScope scope;
-        doc = xmlCtxtReadMemory(ctxt.get(), bytes.constData(), static_cast<int>(bytes.size()),
-                                url.isEmpty() ? nullptr : url.constData(), nullptr,
-                                kParseOptions);
+        doc.reset(xmlCtxtReadMemory(ctxt.get(), bytes.constData(),
+                                    static_cast<int>(bytes.size()),
+                                    url.isEmpty() ? nullptr : url.constData(), nullptr,
+                                    kParseOptions));
     }
-    if (doc && !ctxt->wellFormed) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    if (!doc) {
+    if (!doc || !ctxt->wellFormed) {
         QString error = collector.first;
         if (error.isEmpty())
             error = QStringLiteral("Il documento non è XML ben formato");
         return {nullptr, error};
     }
-    return {doc, QString()};
+    const qint64 limit = bytes.size() + kEntityExpansionMargin;
+    if (doc->intSubset && EntityExpansionMeter::expandedSize(doc.get(), limit) > limit)
+        return {nullptr, QStringLiteral("Le entità del documento si espandono oltre misura")};
+    return {std::move(doc), QString()};
 }
 
 } // namespace
@@ -144,7 +227,7 @@ XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes)
     RawParse parsed = parseMemory(bytes, QByteArray());
     if (!parsed.doc)
         return {nullptr, parsed.error};
-    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc)), QString()};
+    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
 }
 
 XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
@@ -162,7 +245,7 @@ XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
     RawParse parsed = parseMemory(bytes, QFile::encodeName(path));
     if (!parsed.doc)
         return {nullptr, parsed.error};
-    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc)), QString()};
+    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
 }
 
 QByteArray XmlDocument::toString() const

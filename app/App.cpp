@@ -1,14 +1,48 @@
 #include "app/App.h"
 
-#include <QFile>
+#include "app/LogFile.h"
+#include "app/MainMenuBar.h"
+#include "app/Pictures.h"
+#include "app/PreferencesModule.h"
+#include "app/messageWindow.h"
 
-// Provisional start: the shell's owner completes this file.
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString kLogFileName = QStringLiteral("carteggiaria.log");
+const QString kHyphens = QString(63, QLatin1Char('-'));
+const QString kTwoLineEnds = QStringLiteral("\r\n\r\n");
+
+bool onGuiThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    setApplicationName(QStringLiteral("Carteggiaria"));
+    setApplicationVersion(QStringLiteral("%1.%2").arg(MajorVersion).arg(MinorVersion));
+    // Event_Open runs once the event loop is running, as the opening event of the application.
+    QTimer::singleShot(0, this, &App::Event_Open);
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
 }
 
-App::~App() = default;
+// Windows must go before the application object; the menu bar is ours only while no window
+// has adopted it.
+App::~App()
+{
+    delete messageWindow::existing();
+    MainMenuBar *bar = MainMenuBar::existing();
+    if (bar && !bar->parent())
+        delete bar;
+}
 
 App *App::instance()
 {
@@ -22,19 +56,111 @@ QDateTime App::BuildDate()
 
 void App::Log(const QString &text)
 {
-    QFile file(QStringLiteral("carteggiaria.log"));
-    if (file.open(QIODevice::Append))
-        file.write(text.toUtf8() + "\r\n");
+    if (LogFile(kLogFileName).append(text))
+        return;
+    // A window may be touched only on the GUI thread; elsewhere the entry is lost silently.
+    if (onGuiThread())
+        mostraBox(QStringLiteral("Errore grave"), QStringLiteral("Locazione: App.Open"),
+                  QStringLiteral("Non riesco a creare un file di log. La cartella è scrivibile?"), 3);
 }
 
-void App::mostraBox(const QString &, const QString &, const QString &, qint64)
+void App::mostraBox(const QString &cosa, const QString &dove, const QString &spiega, qint64 tipo)
 {
+    Q_ASSERT_X(onGuiThread(), "App::mostraBox", "the message window belongs to the GUI thread");
+    if (!onGuiThread())
+        return;
+
+    messageWindow *window = messageWindow::instance();
+    window->gui_cosaErrore()->setText(cosa);
+    window->gui_doveErrore()->setText(dove);
+    window->gui_spiegaErrore()->setText(spiega);
+    switch (tipo) {
+    case 1:
+        window->setBackdrop(Pictures::message_OK());
+        break;
+    case 2:
+        window->setBackdrop(Pictures::message_Warning());
+        break;
+    case 3:
+        window->setBackdrop(Pictures::message_KO());
+        break;
+    default:
+        // Any other kind keeps whatever icon the window shows.
+        break;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString App::startLine(const QDate &day)
+{
+    return QStringLiteral("La Carteggiaria ver.%1.%2 fatta partire il giorno %3/%4/%5")
+        .arg(MajorVersion)
+        .arg(MinorVersion)
+        .arg(day.day())
+        .arg(day.month())
+        .arg(day.year());
+}
+
+void App::bindFileMenuItems()
+{
+    MainMenuBar::bind(QStringLiteral("FileAbout"), this, [this] { return _FileAbout_Action(); });
+    MainMenuBar::bind(QStringLiteral("FilePreferenze"), this, [this] { return _FilePreferenze_Action(); });
+    MainMenuBar::bind(QStringLiteral("FileCaricafattura"), this, [this] { return _FileCaricafattura_Action(); });
+    MainMenuBar::bind(QStringLiteral("FileStampafattura"), this, [this] { return _FileStampafattura_Action(); });
+    MainMenuBar::bind(QStringLiteral("FileMostrailmanuale"), this, [this] { return _FileMostrailmanuale_Action(); });
+}
+
+// The File menu commands arrive with the File-menu work.
+bool App::_FileAbout_Action()
+{
+    return true;
+}
+
+// The File menu commands arrive with the File-menu work.
+bool App::_FilePreferenze_Action()
+{
+    return true;
+}
+
+// The File menu commands arrive with the File-menu work.
+bool App::_FileCaricafattura_Action()
+{
+    return true;
+}
+
+// The File menu commands arrive with the File-menu work.
+bool App::_FileStampafattura_Action()
+{
+    return true;
+}
+
+// The File menu commands arrive with the File-menu work.
+bool App::_FileMostrailmanuale_Action()
+{
+    return true;
 }
 
 void App::Event_Open()
 {
+    const QDate today = QDate::currentDate();
+    Log(kTwoLineEnds + kHyphens);
+    Log(startLine(today));
+    Log(kHyphens + kTwoLineEnds);
+    // Drawing needs no switch here; the line stays so that logs read alike everywhere.
+    Log(QStringLiteral("App.Open - Sono sotto Windows quindi uso il GDIPlus"));
+    Log(QStringLiteral("App.Open - Setto le preferenze"));
+
+    PreferencesModule::Initialize(QStringLiteral("PreferenzeCarteggiaria"));
+    PreferencesModule::Prefs *preferences = PreferencesModule::Preferences();
+    const bool loaded = preferences->Load();
+    // From here on the working folder is always there to read; an empty text means none chosen.
+    if (!loaded || !preferences->Get(QStringLiteral("dirLavoro")).isFound())
+        preferences->Set(QStringLiteral("dirLavoro"), QString());
 }
 
+// Nothing to do when the program ends: the main window saves the preferences on closing.
 void App::Event_Close()
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 
 #include <memory>
@@ -14,6 +15,7 @@ class App : public QApplication
     Q_OBJECT
 
 public:
+    // Sets the version data and asks the event loop to run Event_Open once it starts.
     App(int &argc, char **argv);
     ~App() override;
 
@@ -32,11 +34,24 @@ public:
     // Fills the single message window and shows it without waiting. GUI thread only.
     static void mostraBox(const QString &cosa, const QString &dove, const QString &spiega, qint64 tipo);
 
+    // The banner's version line for a start on that day, day and month without leading zeros.
+    static QString startLine(const QDate &day);
+
     qint64 RivelaBottoneData() const { return m_rivelaBottoneData; }
     void setRivelaBottoneData(qint64 value) { m_rivelaBottoneData = value; }
 
     std::shared_ptr<XmlDocument> fileXML() const { return m_fileXML; }
     void setFileXML(std::shared_ptr<XmlDocument> document) { m_fileXML = std::move(document); }
+
+    // Binds the File menu items of the shared menu bar, by name, to the handlers below.
+    void bindFileMenuItems();
+
+    // The File menu commands; each answers whether it handled its item.
+    bool _FileAbout_Action();
+    bool _FilePreferenze_Action();
+    bool _FileCaricafattura_Action();
+    bool _FileStampafattura_Action();
+    bool _FileMostrailmanuale_Action();
 
     void Event_Open();
     void Event_Close();

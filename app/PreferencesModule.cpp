@@ -1,1 +1,123 @@
-// placeholder until written
+#include "app/PreferencesModule.h"
+
+#include "platform/JsonWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace PreferencesModule {
+namespace {
+
+std::unique_ptr<Prefs> &sharedStore()
+{
+    static std::unique_ptr<Prefs> store;
+    return store;
+}
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+PreferenceValue PreferenceValue::found(QJsonValue value)
+{
+    PreferenceValue result;
+    result.m_value = std::move(value);
+    return result;
+}
+
+PreferenceValue PreferenceValue::notFound(const QString &name)
+{
+    PreferenceValue result;
+    result.m_errorString = QStringLiteral("Preference value '%1' does not exist.").arg(name);
+    return result;
+}
+
+Prefs::Prefs(QString appName)
+    : mAppName(std::move(appName))
+{
+}
+
+bool Prefs::Load()
+{
+    const QString folder = QDir(applicationDataFolder()).filePath(mAppName);
+    // A folder that cannot be made shows up below as a missing file.
+    QDir().mkpath(folder);
+    // Chosen before the file is looked at, so that Save creates it when it is missing now.
+    mPreferencesFile = QDir(folder).filePath(mAppName + QStringLiteral(".pref"));
+
+    QFile file(mPreferencesFile);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    mPreferences = document.object();
+    return true;
+}
+
+bool Prefs::Save()
+{
+    if (mPreferencesFile.isEmpty())
+        return false;
+    const QByteArray text = JsonWriter::indented(mPreferences);
+    // Written beside the old file and renamed over it, so a crash never leaves half a file.
+    QSaveFile file(mPreferencesFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    // commit() also answers False when any write before it failed, and then keeps the old file.
+    return file.commit();
+}
+
+PreferenceValue Prefs::Get(const QString &name) const
+{
+    const auto it = mPreferences.constFind(name);
+    if (it == mPreferences.constEnd())
+        return PreferenceValue::notFound(name);
+    return PreferenceValue::found(it.value());
+}
+
+void Prefs::Set(const QString &name, const QJsonValue &value)
+{
+    mPreferences.insert(name, value);
+}
+
+void Initialize(const QString &name)
+{
+    sharedStore() = std::make_unique<Prefs>(name);
+}
+
+Prefs *Preferences()
+{
+    return sharedStore().get();
+}
+
+void setApplicationDataFolder(const QString &folder)
+{
+    folderOverride() = folder;
+}
+
+QString applicationDataFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+} // namespace PreferencesModule

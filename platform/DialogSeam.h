@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// The dialogs a test cannot click: the open-file dialog, the folder chooser, the print dialog
+// and the plain message box. The program asks them through here; a test primes the next
+// answer of a kind, and the next call of that kind then answers at once without a window.
+// GUI thread only.
+class DialogSeam
+{
+public:
+    // What the last call asked for, so that a test can check it.
+    struct Request {
+        QString caption;
+        QString folder;
+        QString filter;
+        QString text;
+    };
+
+    // The chosen file's path, or an empty text when the user cancelled.
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                const QString &filter);
+    // The chosen folder's path, or an empty text when the user cancelled.
+    static QString existingFolder(QWidget *parent, const QString &caption, const QString &folder);
+    // True when the user confirmed the print dialog; the printer then holds the choices.
+    static bool printDialog(QPrinter *printer, QWidget *parent);
+    // A modal box with one text and an OK button.
+    static void messageBox(QWidget *parent, const QString &text);
+
+    // An empty text answers as a cancelled dialog.
+    static void setNextFileName(const QString &fileName);
+    static void setNextFolder(const QString &folder);
+    static void setNextPrintAnswer(bool accepted);
+    // The next message box is taken as acknowledged without being shown.
+    static void setNextMessageAnswer();
+
+    static Request lastRequest();
+};

@@ -1,1 +1,113 @@
-// placeholder until written
+#include "browser/InvoiceDecoder.h"
+
+#include "browser/SignedEnvelope.h"
+#include "platform/TextFunctions.h"
+#include "platform/Windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace TextFunctions;
+
+namespace {
+
+const QString kTimeStampMark = QStringLiteral("_MT_");
+const QString kInvoiceMark = QStringLiteral("FatturaElettronica");
+const QByteArray kWindows1252 = QByteArrayLiteral("windows-1252");
+
+InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path)
+{
+    XmlDocument::ParseResult parsed = XmlDocument::fromFile(path);
+    if (!parsed.document) {
+        result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
+        result.error = parsed.error;
+        return result;
+    }
+    if (InStr(QString::fromUtf8(parsed.document->toString()), kInvoiceMark) == 0) {
+        result.outcome = InvoiceDecoder::Outcome::XmlNotInvoice;
+        return result;
+    }
+    result.outcome = InvoiceDecoder::Outcome::XmlInvoice;
+    result.document = std::move(parsed.document);
+    return result;
+}
+
+InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        result.outcome = InvoiceDecoder::Outcome::EnvelopeUnreadable;
+        result.error = file.errorString();
+        return result;
+    }
+
+    const InvoiceDecoder::Content content = InvoiceDecoder::envelopeContent(bytes);
+    bytes.clear(); // the file may be large; its content is all that is needed from here
+    result.base64Fallback = content.base64Fallback;
+    const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(content.bytes);
+    result.windows1252 = encoded.windows1252;
+
+    XmlDocument::ParseResult parsed = XmlDocument::fromBytes(encoded.utf8);
+    if (!parsed.document) {
+        result.outcome = InvoiceDecoder::Outcome::EnvelopeNotXml;
+        result.error = parsed.error;
+        return result;
+    }
+    result.outcome = InvoiceDecoder::Outcome::EnvelopeInvoice;
+    result.document = std::move(parsed.document);
+    return result;
+}
+
+} // namespace
+
+InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path)
+{
+    Result result;
+    result.name = QFileInfo(path).fileName();
+    if (isTimeStampReceipt(result.name)) {
+        result.outcome = Outcome::TimeStampReceipt;
+        return result;
+    }
+    result.extension = extensionOf(result.name);
+    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path)
+                                                 : decodeEnvelope(std::move(result), path);
+}
+
+bool InvoiceDecoder::isTimeStampReceipt(const QString &name)
+{
+    return InStr(name, kTimeStampMark) > 0;
+}
+
+QString InvoiceDecoder::extensionOf(const QString &name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return QString::fromUtf8(NthFieldB(bytes, ".", CountFieldsB(bytes, ".")));
+}
+
+bool InvoiceDecoder::isPlainXmlExtension(const QString &extension)
+{
+    return StrComp(QStringLiteral("xml"), extension) == 0;
+}
+
+InvoiceDecoder::Content InvoiceDecoder::envelopeContent(const QByteArray &fileBytes)
+{
+    Content content;
+    content.bytes = SignedEnvelope::content(fileBytes);
+    if (content.bytes.isEmpty()) {
+        content.base64Fallback = true;
+        content.bytes = SignedEnvelope::content(SignedEnvelope::decodeBase64(fileBytes));
+    }
+    return content;
+}
+
+InvoiceDecoder::Encoded InvoiceDecoder::applyEncodingRule(const QByteArray &content)
+{
+    if (InStrB(content, kWindows1252) == 0)
+        return {content, false};
+    const QString text = ReplaceAll(Windows1252::toUnicode(content),
+                                    QString::fromLatin1(kWindows1252), QStringLiteral("UTF-8"));
+    return {text.toUtf8(), true};
+}

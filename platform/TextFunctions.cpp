@@ -1,1 +1,59 @@
-// placeholder until written
+#include "platform/TextFunctions.h"
+
+namespace TextFunctions {
+
+qsizetype InStr(const QString &source, const QString &find)
+{
+    if (find.isEmpty())
+        return 0;
+    return source.indexOf(find, 0, Qt::CaseInsensitive) + 1;
+}
+
+qsizetype InStrB(const QByteArray &source, const QByteArray &find)
+{
+    if (find.isEmpty())
+        return 0;
+    return source.indexOf(find) + 1;
+}
+
+qsizetype CountFieldsB(const QByteArray &source, const QByteArray &separator)
+{
+    if (source.isEmpty())
+        return 0;
+    if (separator.isEmpty())
+        return 1;
+    return source.count(separator) + 1;
+}
+
+QByteArray NthFieldB(const QByteArray &source, const QByteArray &separator, qsizetype n)
+{
+    if (n < 1 || source.isEmpty())
+        return QByteArray();
+    if (separator.isEmpty())
+        return n == 1 ? source : QByteArray();
+    qsizetype start = 0;
+    for (qsizetype field = 1; field < n; ++field) {
+        const qsizetype next = source.indexOf(separator, start);
+        if (next < 0)
+            return QByteArray();
+        start = next + separator.size();
+    }
+    const qsizetype end = source.indexOf(separator, start);
+    return source.mid(start, end < 0 ? -1 : end - start);
+}
+
+QString ReplaceAll(const QString &source, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return source;
+    QString result = source;
+    return result.replace(find, replacement, Qt::CaseInsensitive);
+}
+
+int StrComp(const QString &a, const QString &b)
+{
+    const int order = QString::compare(a, b, Qt::CaseSensitive);
+    return (order > 0) - (order < 0);
+}
+
+} // namespace TextFunctions

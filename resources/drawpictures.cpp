@@ -392,11 +392,11 @@ QImage donationButton()
     p.drawPath(heart);
 
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(14);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0x1a, 0x2a, 0x4a));
-    p.drawText(QRectF(46, 0, 150, 50), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Fai una donazione"));
+    p.drawText(QRectF(44, 0, 148, 50), Qt::AlignCenter, QStringLiteral("Fai una donazione"));
     return image;
 }
 

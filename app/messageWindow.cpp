@@ -27,9 +27,13 @@ messageWindow *messageWindow::instance()
 {
     if (!s_instance) {
         s_instance = new messageWindow;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            s_instance->move(screen->availableGeometry().center() - s_instance->rect().center());
         s_instance->show();
+        // Centred with its frame, which is known once the window is shown.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = s_instance->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            s_instance->move(frame.topLeft());
+        }
     }
     return s_instance;
 }

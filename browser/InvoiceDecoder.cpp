@@ -3,9 +3,11 @@
 #include "browser/SignedEnvelope.h"
 #include "platform/TextFunctions.h"
 #include "platform/Windows1252.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
 
 using namespace TextFunctions;
 
@@ -14,6 +16,11 @@ namespace {
 const QString kTimeStampMark = QStringLiteral("_MT_");
 const QString kInvoiceMark = QStringLiteral("FatturaElettronica");
 const QByteArray kWindows1252 = QByteArrayLiteral("windows-1252");
+
+// The XML parser takes at most INT_MAX bytes; an envelope may be larger than its content
+// by the Base64 expansion (4 to 3, plus line breaks), and no larger file can hold an
+// invoice the parser would take.
+constexpr qint64 kMaxEnvelopeBytes = static_cast<qint64>(INT_MAX) / 2 * 3;
 
 InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path)
 {
@@ -34,18 +41,15 @@ InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QStri
 
 InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    WholeFile::Result file = WholeFile::read(path, kMaxEnvelopeBytes);
+    if (!file.ok) {
         result.outcome = InvoiceDecoder::Outcome::EnvelopeUnreadable;
-        result.error = file.errorString();
+        result.error = file.error;
         return result;
     }
 
-    const InvoiceDecoder::Content content = InvoiceDecoder::envelopeContent(bytes);
-    bytes.clear(); // the file may be large; its content is all that is needed from here
+    const InvoiceDecoder::Content content = InvoiceDecoder::envelopeContent(file.bytes);
+    file.bytes.clear(); // the file may be large; its content is all that is needed from here
     result.base64Fallback = content.base64Fallback;
     const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(content.bytes);
     result.windows1252 = encoded.windows1252;

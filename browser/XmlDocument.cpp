@@ -1,5 +1,7 @@
 #include "browser/XmlDocument.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
 
 #include <libxml/entities.h>
@@ -21,6 +23,9 @@ namespace {
 // Without XML_PARSE_HUGE libxml2 keeps its own limits on entity amplification and on
 // the size of single text nodes.
 constexpr int kParseOptions = XML_PARSE_NONET;
+
+// libxml2 takes the length of a document in memory as an int.
+constexpr qint64 kMaxDocumentBytes = INT_MAX;
 
 // Set while this thread parses an invoice, so the entity loader below can refuse every
 // external resource for it while the stylesheet code keeps libxml2's ordinary loader.
@@ -179,7 +184,7 @@ struct RawParse {
 RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
 {
     initialiseLibxml();
-    if (bytes.size() > INT_MAX)
+    if (bytes.size() > kMaxDocumentBytes)
         return {nullptr, QStringLiteral("Il documento è troppo grande")};
 
     ParserContext ctxt(xmlNewParserCtxt());
@@ -234,15 +239,10 @@ XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
 {
     // Reading the file ourselves keeps libxml2's loaders out of the way entirely; the path
     // still becomes the document's base address.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {nullptr, QStringLiteral("Impossibile leggere il file %1: %2")
-                             .arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {nullptr, QStringLiteral("Impossibile leggere il file %1: %2")
-                             .arg(path, file.errorString())};
-    RawParse parsed = parseMemory(bytes, QFile::encodeName(path));
+    const WholeFile::Result file = WholeFile::read(path, kMaxDocumentBytes);
+    if (!file.ok)
+        return {nullptr, file.error};
+    RawParse parsed = parseMemory(file.bytes, QFile::encodeName(path));
     if (!parsed.doc)
         return {nullptr, parsed.error};
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
@@ -119,7 +121,7 @@ protected:
     WorkingFolder folder;
 };
 
-enum class Source { Bytes, Missing, Directory };
+enum class Source { Bytes, Missing, Directory, Pipe };
 
 struct FileCase {
     const char *name;
@@ -154,6 +156,8 @@ TEST_F(DecodingTest, EveryOutcome)
         {"vuota.xml", Source::Bytes, none, Outcome::XmlUnreadable, false, false},
         {"assente.xml", Source::Missing, none, Outcome::XmlUnreadable, false, false},
         {"cartella.xml", Source::Directory, none, Outcome::XmlUnreadable, false, false},
+        // A pipe would block a reader or never end: it is no invoice file.
+        {"tubo.xml", Source::Pipe, none, Outcome::XmlUnreadable, false, false},
         {"fattura_MT_001.xml", Source::Bytes, file("invoice.xml"), Outcome::TimeStampReceipt, false, false},
         // Nothing is read for a receipt, so even a missing one is only a receipt.
         {"fattura_mt_002.p7m", Source::Missing, none, Outcome::TimeStampReceipt, false, false},
@@ -175,6 +179,7 @@ TEST_F(DecodingTest, EveryOutcome)
         {"doppia.p7m.p7m", Source::Bytes, [] { return EnvelopeMaker::make(signedFixture("invoice.xml", Form::CmsDer), Form::CmsDer); }, Outcome::EnvelopeNotXml, false, false},
         {"assente.p7m", Source::Missing, none, Outcome::EnvelopeUnreadable, false, false},
         {"cartella", Source::Directory, none, Outcome::EnvelopeUnreadable, false, false},
+        {"tubo.p7m", Source::Pipe, none, Outcome::EnvelopeUnreadable, false, false},
     };
 
     for (const FileCase &c : cases) {
@@ -184,6 +189,8 @@ TEST_F(DecodingTest, EveryOutcome)
             folder.write(name, c.bytes());
         } else if (c.source == Source::Directory) {
             ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+        } else if (c.source == Source::Pipe) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath(name)).constData(), 0600), 0);
         }
 
         const InvoiceDecoder::Result r = InvoiceDecoder::decodeFile(folder.filePath(name));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads a whole file in one go, the way invoices and envelopes are read. Only regular
+// files are read: a folder, a pipe or a device in the working folder fails at once instead
+// of blocking or reading without end, and a file above `maxBytes` fails before any memory
+// is taken for it.
+namespace WholeFile {
+
+struct Result {
+    bool ok = false;
+    QByteArray bytes;
+    QString error; // why it could not be read, when !ok
+};
+
+Result read(const QString &path, qint64 maxBytes);
+
+} // namespace WholeFile

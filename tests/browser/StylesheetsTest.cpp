@@ -1,0 +1,501 @@
+#include "browser/Stylesheets.h"
+#include "browser/XmlDocument.h"
+#include "browser/XsltTransformer.h"
+#include "tests/support/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString fixturePath(const char *name)
+{
+    return TestPaths::sourceDir() + QStringLiteral("/tests/data/invoices/") + QString::fromUtf8(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+struct Rendered {
+    bool ok = false;
+    QString error;
+    QByteArray html; // as serialised
+    QByteArray flat; // line ends taken out, so fragments can span the serialiser's breaks
+};
+
+Rendered renderBytes(const QByteArray &xml, const QString &sheet)
+{
+    Rendered out;
+    const QByteArray text = Stylesheets::text(sheet);
+    if (text.isEmpty()) {
+        out.error = QStringLiteral("no stylesheet named ") + sheet;
+        return out;
+    }
+    const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(xml);
+    if (!parsed.document) {
+        out.error = parsed.error;
+        return out;
+    }
+    const XsltTransformer::Result r = XsltTransformer::transform(*parsed.document, text);
+    out.ok = r.ok;
+    out.error = r.error;
+    out.html = r.html;
+    out.flat = r.html;
+    out.flat.replace('\n', QByteArray());
+    return out;
+}
+
+Rendered render(const char *fixture, const QString &sheet)
+{
+    const QByteArray xml = readFile(fixturePath(fixture));
+    if (xml.isEmpty()) {
+        Rendered missing;
+        missing.error = QStringLiteral("missing fixture ") + QString::fromUtf8(fixture);
+        return missing;
+    }
+    return renderBytes(xml, sheet);
+}
+
+// Whether the fragments appear one after the other in the order given; `why` names the
+// first one that does not.
+bool inOrder(const QByteArray &html, const std::vector<QByteArray> &fragments, std::string *why)
+{
+    qsizetype from = 0;
+    for (const QByteArray &fragment : fragments) {
+        const qsizetype at = html.indexOf(fragment, from);
+        if (at < 0) {
+            *why = "not found after the previous fragment: " + fragment.toStdString();
+            return false;
+        }
+        from = at + fragment.size();
+    }
+    return true;
+}
+
+TEST(StylesheetsTest, ChooserRowsReachTheCarriedSheets)
+{
+    for (const QString &row : {Stylesheets::Standard, Stylesheets::AssoSoftware}) {
+        SCOPED_TRACE(row.toStdString());
+        const QByteArray text = Stylesheets::text(row);
+        EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\"?>"));
+        EXPECT_TRUE(text.trimmed().endsWith("</xsl:stylesheet>"));
+    }
+    EXPECT_NE(Stylesheets::text(Stylesheets::Standard), Stylesheets::text(Stylesheets::AssoSoftware));
+    // A row the program carries no sheet for renders nothing; names compare exactly.
+    for (const char *row : {"Ministeriale", "standard", "ASSOSOFTWARE", "", "Standard "})
+        EXPECT_TRUE(Stylesheets::text(QString::fromUtf8(row)).isEmpty()) << row;
+}
+
+// One rendered fixture and what its page must and must not hold.
+struct PageCase {
+    const char *label;
+    const char *fixture;
+    const char *sheet;
+    std::vector<const char *> present;
+    std::vector<const char *> absent;
+};
+
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class StylesheetPageTest : public ::testing::TestWithParam<PageCase>
+{
+};
+
+TEST_P(StylesheetPageTest, HoldsTheExpectedFragments)
+{
+    const PageCase &c = GetParam();
+    const Rendered page = render(c.fixture, QString::fromUtf8(c.sheet));
+    ASSERT_TRUE(page.ok) << qPrintable(page.error);
+    for (const char *fragment : c.present)
+        EXPECT_TRUE(page.flat.contains(fragment)) << "missing: " << fragment;
+    for (const char *fragment : c.absent)
+        EXPECT_FALSE(page.flat.contains(fragment)) << "unexpected: " << fragment;
+}
+
+// Fragments common to both sheets for the complete ordinary invoice: values, number and
+// date formats, code-list texts, the withholding, fund, summary and payment tables.
+const std::vector<const char *> kCompleteInvoiceValues = {
+    "Identificativo fiscale ai fini IVA: <span>IT01234567890</span>",
+    "Codice fiscale: <span>01234567890</span>",
+    "Regime fiscale: <span>RF01 (ordinario)</span>",
+    "Indirizzo: <span>Via dei Mille 12/B</span>",
+    "Comune: <span>Bologna</span> Provincia: <span>BO</span>",
+    "Cap: <span>40121</span> Nazione: <span>IT</span>",
+    "Telefono: <span>051 123456</span>",
+    "Email: <span>info@cartoleria.example.it</span>",
+    "Riferimento Amministrazione: <span>AMM-7</span>",
+    "<br><label class=\"headerLabel\">Terzo Intermediario  </label>",
+    "Pec: <span>cliente@pec.example.it</span>",
+    // A PEC recipient wins over the code, and the recipient code 0000000 is never shown.
+    "<td class=\"textCenter\">Indicata PEC</td>",
+    "<td>SI</td><td class=\"textCenter\">FT/2019/7</td><td class=\"data\">07-03-2019</td>",
+    "<thead><tr><th>Causale</th></tr></thead><tbody><tr><td>PRIMA PARTE DELLA CAUSALE SECONDA PARTE</td>",
+    // References without a line number, the blank one included, head the lines table.
+    "Vs.Ord. ORD-1 del 01-02-2019 CUP: CUP0001 CIG: CIG0001",
+    "<div class=\"tx-xsmall\">Fatt.Coll. FC-0</div>",
+    "<div class=\"tx-xsmall\">DDT DDT-SENZA del 03-03-2019</div>",
+    // Price picture keeps up to eight decimals, amount picture two, groups of three.
+    "<td class=\"import\">2,126</td><td class=\"import\">1.234,50</td><td class=\"textCenter\">PZ</td>",
+    "<td class=\"import\"><div>-10.00%</div><div>+3,50</div></td><td class=\"import\">22,00</td><td class=\"import\">1.000,00</td>",
+    "<div class=\"tx-xsmall\"> 8001234567890 (EAN)</div>",
+    "<span>Risme di carta A4</span> (AB)",
+    "<div class=\"tx-xsmall\">Periodo da 01-01-2019 a 31-01-2019</div>",
+    "<div class=\"tx-xsmall\">Tipo dato: COMMESSA</div>",
+    "<div class=\"tx-xsmall\">Rif. testo: Progetto Alfa</div>",
+    "<div class=\"tx-xsmall\">Rif. data: 28-02-2019</div>",
+    "<div class=\"tx-xsmall\">Rif. numero: 1.234.567,12345679</div>",
+    "<div class=\"tx-xsmall\">RIF.AMM. RA-LINEA-1</div>",
+    "<div class=\"tx-xsmall\">Tipo dato: AswLottSca (dati relativi a lotti e scadenze) </div>",
+    "<div class=\"tx-xsmall\">Lotto: LOTTO-77</div>",
+    "<div class=\"tx-xsmall\">Scadenza: 30-06-2020</div>",
+    "<div class=\"tx-xsmall\">Quantità del suddetto lotto: 5,00</div>",
+    // The nature code stands in for the rate.
+    "<td class=\"import\">N4</td><td class=\"import\">250,00</td>",
+    // A zero total line shows no quantity, unit price, rate or total.
+    "<span>Omaggio senza addebito</span></div></td><td class=\"import\"></td><td class=\"import\"></td>"
+    "<td class=\"textCenter\"></td><td class=\"import\"></td><td class=\"import\"></td><td class=\"import\"></td></tr>",
+    // Markup in the invoice's text arrives as text.
+    "<span>Penne &lt;script&gt;alert('x')&lt;/script&gt; &amp; matite</span>",
+    "<td class=\"import\">-0,50</td><td class=\"textCenter\"></td>",
+    "<th class=\"title\">Dati Cassa Previdenziale</th><th class=\"import2\">Imponibile</th>"
+    "<th class=\"perc\">%Contr.</th><th class=\"perc\">Ritenuta</th><th class=\"perc\">%IVA</th>"
+    "<th class=\"ximport\">Importo</th>",
+    "<td>TC22 (INPS)</td><td class=\"import\">1.250,00</td><td class=\"import\">4,00</td>"
+    "<td class=\"Ritenuta\">SI</td><td class=\"import\">22,00</td><td class=\"import\">50,00</td>",
+    "<th colspan=\"3\">esigibilità iva / riferimenti normativi</th><th class=\"perc\">%IVA</th>"
+    "<th>Spese accessorie</th><th class=\"perc\">Arr.</th><th colspan=\"2\">Totale imponibile</th>"
+    "<th colspan=\"2\">Totale imposta</th>",
+    "<span>I (esigibilità immediata)</span></td><td class=\"import\">22,00</td><td class=\"import\">12,50</td>"
+    "<td class=\"import\"></td><td colspan=\"2\" class=\"import\">999,50</td><td colspan=\"2\" class=\"import\">219,89</td>",
+    // A tax of zero shows "0".
+    "<span>D (esigibilità differita)</span><div class=\"tx-xsmall\">Esente art. 10 DPR 633/72</div></td>"
+    "<td class=\"import\">N4</td><td class=\"import\"></td><td class=\"import\"></td>"
+    "<td colspan=\"2\" class=\"import\">250,00</td><td colspan=\"2\" class=\"import\">0</td>",
+    "<tr><th colspan=\"2\">Importo bollo</th><th colspan=\"3\">Sconto/Maggiorazione</th><th>Arr.</th>"
+    "<th colspan=\"4\">Totale documento</th></tr>",
+    "<td colspan=\"2\" class=\"import\">2,00</td><td colspan=\"3\" class=\"import\">-10.00% +5,00 </td>"
+    "<td class=\"import\">-0,01</td><td colspan=\"4\" class=\"import\">1.234,50</td>",
+    "<th class=\"title\"> Dati ritenuta d'acconto</th><th class=\"import2\">Aliquota ritenuta</th>"
+    "<th>Causale\t</th><th width=\"15%\">Importo </th>",
+    "<td>RT01 (ritenuta persone fisiche)</td><td class=\"import\">20,00</td>"
+    "<td>A (decodifica come da modello 770S)</td><td class=\"import\">250,00</td>",
+    "<th style=\"width:200px\">Modalità pagamento</th><th>Dettagli</th>"
+    "<th style=\"width:180px\">Scadenze</th><th class=\"ximport\">Importo</th>",
+    "<td>MP05 <span>Bonifico</span></td>",
+    "Beneficiario <span>Cartoleria Tolvanio</span><br>IBAN <span>IT60X0542811101000000123456</span><br>"
+    "ABI <span>05428</span> CAB <span>11101</span> BIC <span>BPMIITMMXXX</span><br>"
+    "<span>Banca Esempio</span><br>Codice pagamento <span>PAG-1</span>------------------------</td>",
+    "<td>Data termine 07-03-2019 30gg<br>Data scadenza 06-04-2019</td><td class=\"import\">1.000,00</td>",
+    // A payment mode the list lacks shows the code alone.
+    "<td>MP23 <span></span></td>",
+    "<td>Quietanzante <span>Dott.</span> <span>Bianchi</span> <span>Anna</span><br>"
+    "Data limite pagamento anticipato <span>20-03-2019</span> Sconto anticipato <span>10,00</span><br></td>"
+    "<td>Giorni termine 60<br></td><td class=\"import\">234,50</td>",
+    "<div class=\"tx-small\">Allegati:</div><ul class=\"ulAllegati\"><li><div class=\"tx-small\">"
+    "preventivo.pdf Preventivo firmato</div></li></ul>",
+};
+
+// Fragments no rendering of the complete invoice may hold.
+const std::vector<const char *> kCompleteInvoiceNever = {
+    "<script", "RIEPILOGO-A-ZERO", "NASCOSTO-TRIGA", "9,99", "0000000", "Conforme Standard AssoSoftware",
+    "(!!! codice non previsto !!!)",
+};
+
+template <typename T>
+std::vector<T> join(std::vector<T> a, const std::vector<T> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const PageCase kPageCases[] = {
+    {"AssoSoftware_complete", "fpr12-completa.xml", "AssoSoftware",
+     join(kCompleteInvoiceValues,
+          {"<label class=\"headerLabel\">Cedente/prestatore (fornitore) </label>",
+           "<label class=\"headerLabel\">Cessionario/committente (cliente) </label>",
+           "<td class=\"tdHead\"><table class=\"tableHead\">",
+           "Denominazione: <span>Cartoleria Tolvanio S.r.l.</span>",
+           "Cognome nome: <span>Rossi</span> <span>Mario</span>",
+           "<th>Tipologia documento</th><th class=\"perc\">Art. 73</th><th>Numero documento</th>"
+           "<th class=\"data\">Data documento</th><th>Codice destinatario</th>",
+           "<td>TD01 (fattura)</td>",
+           "<div class=\"separa\"></div><table class=\"tbTitolo\"><thead><tr><th>RIEPILOGHI IVA E TOTALI</th>",
+           "<div style=\"height:10px\"></div><table class=\"tbFoglio\">",
+           "font-family: 'Segoe UI', Tahoma, Geneva, Verdana, sans-serif;",
+           "background-color: LightCyan;", "background-color: LightGrey;"}),
+     join(kCompleteInvoiceNever,
+          {"Fornitore </label>", "Cliente </label>", "font-weight: bold;\">", "<hr>", "tdHeadFornitore",
+           "Dati Documento", "Prodotti e Servizi", "Modalità di pagamento e Scadenze", "disclaimer",
+           "La Carteggiaria"})},
+    {"Standard_complete", "fpr12-completa.xml", "Standard",
+     join(kCompleteInvoiceValues,
+          {"<label class=\"headerLabel\">Fornitore </label>",
+           "<label class=\"headerLabel\">Cliente </label>",
+           "<td class=\"tdHead\"><table class=\"tableHead\"><tr><td><div class=\"headBorder\">"
+           "<label class=\"headerLabel\">Fornitore </label>",
+           "<td class=\"tdHeadFornitore\"><table class=\"tableHead\"><tr><td><div class=\"headBorder\">"
+           "<label class=\"headerLabel\">Cliente </label>",
+           "Denominazione: <span style=\"font-weight: bold;\">Cartoleria Tolvanio S.r.l.</span>",
+           "Cognome nome: <span style=\"font-weight: bold;\">Rossi</span> <span style=\"font-weight: bold;\">Mario</span>",
+           "<div style=\"height:10px\"></div><hr><table class=\"tbTitolo\"><thead><tr><th>Dati Documento</th>",
+           "<th class=\"data\">Data doc.</th>", "<td>TD01 Fattura</td>",
+           "<div class=\"separa\"></div><table class=\"tbTitolo\"><thead><tr><th>Prodotti e Servizi</th></tr></thead></table>"
+           "<table class=\"tbFoglio\"><thead><tr><th width=\"80\">Cod. articolo</th>",
+           "<th>Riepiloghi IVA e totali</th>",
+           "<div class=\"separa\"></div><table class=\"tbTitolo\"><thead><tr><th>Modalità di pagamento e Scadenze</th>"
+           "</tr></thead></table><table class=\"tbFoglio\"><thead><tr><th style=\"width:200px\">Modalità pagamento</th>",
+           "</div><p id=\"disclaimer\">Copia analogica della fattura elettronica inviata a SdI | "
+           "Il documento xml originale e\xCC\x80 disponibile online sul portale "
+           "\"Fatture e Corrispettivi dell'Agenzia delle Entrate\"</p><p id=\"autore\">"
+           "Fattura generata tramite il programma \"La Carteggiaria\" di Tolvanio Brevolo</p></body>",
+           "font-family: Arial, Verdana, Geneva, Tahoma, sans-serif;",
+           "background-color: #999999;", "-webkit-print-color-adjust: exact;",
+           "border-bottom: 2px dotted #666666;", "text-transform: uppercase;",
+           "border-radius: 25px 25px 0px 0px;", "border-top: 2px solid #666666;"}),
+     join(kCompleteInvoiceNever,
+          {"Cedente/prestatore", "Cessionario/committente", "RIEPILOGHI IVA E TOTALI", "(fattura)",
+           "Data documento", "Segoe UI", "LightCyan", "LightGrey"})},
+
+    {"AssoSoftware_marked_two_bodies", "fpa12-marcata-due-corpi.xml", "AssoSoftware",
+     {"<table class=\"tbNoBorder\"><tr><td>DOCUMENTO DI CORTESIA</td></tr></table><table id=\"tbHeader\"",
+      "Cognome nome: <span>Verdi</span> <span>Luisa</span>",
+      "Regime fiscale: <span>RF99 <span>(!!! codice non previsto !!!)</span></span>",
+      "<br><label class=\"headerLabel\">Soggetto Emittente (cessionario committente)  </label>",
+      "<td>TD99 <span>(!!! codice non previsto !!!)</span></td>",
+      "<td class=\"textCenter\">UFABCD</td>",
+      // The line's own transport-document text replaces the body's documents pointing to it.
+      "<div class=\"tx-xsmall\">DDT SCRITTO DAL MITTENTE</div>",
+      "<td class=\"import\">100,00<div class=\"tx-xsmall\">PREZZO A CORPO</div></td>",
+      "<div class=\"tx-xsmall\">NOTA DOPO LA LINEA</div>",
+      // The marked line shows only hyphens and its remaining management data.
+      "<tr><td></td><td>------------------------<div class=\"tx-xsmall\">Dati aggiuntivi INFO</div></td>"
+      "<td></td><td></td><td></td><td></td><td></td><td></td></tr>",
+      "<td>TC99 <span>(!!! codice non previsto !!!)</span></td>",
+      "<td class=\"Ritenuta\"></td><td class=\"import\">N1</td>",
+      "<span>Esigib. non dich. (si presume immediata)</span>",
+      "<span> <span>(!!! codice non previsto !!!)</span></span>",
+      "<span>X <span>(!!! codice non previsto !!!)</span></span>",
+      "<td colspan=\"4\" class=\"import\">NaN</td>",
+      "<td>RT09 <span>(!!! codice non previsto !!!)</span></td><td class=\"import\">4,00</td><td></td>",
+      "<td>MP12 <span>RIBA</span> RATA UNICA</td>",
+      "<div style=\"height:10px\"></div><div class=\"tx-xsmall\">* NOTA SUL RIEPILOGO</div>"
+      "<div style=\"height:10px\"></div><div class=\"dtASWRELSTD\"><label class=\"headerLabel\">"
+      "Conforme Standard AssoSoftware</label></div>",
+      "<td>TD04 (nota di credito)</td>",
+      // The marker is found per body: the second body's second line shows in full.
+      "<span>SECONDA LINEA DEL SECONDO CORPO</span>",
+      "<span>S (scissione dei pagamenti)</span>",
+      "<td colspan=\"4\" class=\"import\">12,20</td>"},
+     {"DDT-NASCOSTO", "RIGA MARCATA NON MOSTRATA", "CASA-SOFTWARE", "1.0 AswRelStd",
+      "decodifica come da modello 770S", "Pec:"}},
+    {"Standard_marked_two_bodies", "fpa12-marcata-due-corpi.xml", "Standard",
+     {"<div class=\"tx-xsmall\">* NOTA SUL RIEPILOGO</div><div style=\"height:10px\"></div>"
+      "<div class=\"dtASWRELSTD\"></div>",
+      "Cognome nome: <span style=\"font-weight: bold;\">Verdi</span> <span style=\"font-weight: bold;\">Luisa</span>",
+      "Denominazione: <span style=\"font-weight: bold;\">Comune di Esempio</span>",
+      "<td>TD99 <span>(!!! codice non previsto !!!)</span></td>", "<td>TD04 Nota di credito</td>",
+      "<tr><td></td><td>------------------------<div class=\"tx-xsmall\">Dati aggiuntivi INFO</div></td>",
+      "<span>SECONDA LINEA DEL SECONDO CORPO</span>"},
+     {"Conforme Standard AssoSoftware", "RIGA MARCATA NON MOSTRATA", "(nota di credito)"}},
+
+    {"AssoSoftware_version_1_0", "fattura-v10.xml", "AssoSoftware",
+     {"Denominazione: <span>Fornitore Versione Uno Zero</span>",
+      "Regime fiscale: <span>RF02 (contribuenti minimi)</span>",
+      "<td>TD06 (parcella)</td><td></td><td class=\"textCenter\">10/2014</td><td class=\"data\">30-06-2014</td>"
+      "<td class=\"textCenter\">AAA111</td>",
+      "<span>Parcella professionale</span>", "<span>S (scissione dei pagamenti)</span>",
+      "<td colspan=\"4\" class=\"import\">122,00</td>"},
+     {"Indicata PEC", "Pec:"}},
+    {"Standard_version_1_0", "fattura-v10.xml", "Standard",
+     {"<td>TD06 Parcella</td>", "Denominazione: <span style=\"font-weight: bold;\">Ente Pubblico Uno</span>"},
+     {"(parcella)"}},
+    {"AssoSoftware_version_1_1", "fattura-v11.xml", "AssoSoftware",
+     {"Denominazione: <span>Fornitore Versione Uno Uno</span>", "<td>TD20 (autofattura)</td>",
+      "<td colspan=\"4\" class=\"import\">122,00</td>"},
+     {}},
+    {"Standard_version_1_1", "fattura-v11.xml", "Standard",
+     {"<td>TD20 Autofattura</td>", "<th>Prodotti e Servizi</th>"}, {}},
+
+    {"AssoSoftware_simplified", "semplificata-v10.xml", "AssoSoftware",
+     {"<div class=\"headContent mt5\">Identificativo fiscale ai fini IVA: <span>IT01234567890</span></div>",
+      "<div class=\"headContent\">Denominazione: <span>Bar Semplice</span></div>",
+      "Regime fiscale: <span>RF19 (Regime forfettario)</span>",
+      "Indirizzo: <span>Via Breve 3</span>",
+      "<div class=\"headContent\">Codice fiscale: <span>VRDLGU75B12D612K</span></div>",
+      "<div class=\"headContent\">Cognome nome: <span>Verdi</span> <span>Luigi</span></div>",
+      "Indirizzo: <span>Via Lunga 9</span>",
+      "<td>TD07 (fattura semplificata)</td>",
+      "<th class=\"title\">Descrizione</th><th class=\"ximport\">Imposta</th><th class=\"perc\">%IVA</th>"
+      "<th class=\"ximport\">Prezzo totale</th>",
+      "<td>Colazioni di lavoro</td><td class=\"import\">8,80</td><td class=\"import\">22,00</td>"
+      "<td class=\"import\">48,80</td>",
+      "<td>Francobolli<div class=\"tx-xsmall\">RIF.NORM. Art. 74 DPR 633/72</div></td>"
+      "<td class=\"import\">0,00</td><td class=\"import\">N2</td><td class=\"import\">5,00</td>",
+      "<div class=\"tx-small\">Allegati:</div>", "scontrino.jpg"},
+     {"RIEPILOGHI IVA E TOTALI", "Modalità pagamento", "Cod. articolo", "Dati ritenuta",
+      "Conforme Standard AssoSoftware"}},
+    {"Standard_simplified", "semplificata-v10.xml", "Standard",
+     {"<hr><table class=\"tbTitolo\"><thead><tr><th>Dati Documento</th>",
+      "<div class=\"headContent_anagrafica\">Denominazione: <span>Bar Semplice</span></div>",
+      // The simplified customer box keeps its plain look.
+      "<div class=\"headContent\">Cognome nome: <span>Verdi</span> <span>Luigi</span></div>",
+      "<td>TD07 Fattura semplificata</td>", "<p id=\"autore\">"},
+     {"Prodotti e Servizi", "Modalità di pagamento e Scadenze", "Riepiloghi IVA e totali",
+      "font-weight: bold;\">Verdi"}},
+
+    {"AssoSoftware_unknown_root", "radice-sconosciuta.xml", "AssoSoftware",
+     {"<body><div id=\"fattura-container\"></div></body>"}, {"NON-MOSTRATO", "id=\"fattura-elettronica\""}},
+    {"Standard_unknown_root", "radice-sconosciuta.xml", "Standard",
+     {"<body><div id=\"fattura-container\"></div><p id=\"disclaimer\">", "<p id=\"autore\">"},
+     {"NON-MOSTRATO", "id=\"fattura-elettronica\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StylesheetPageTest, ::testing::ValuesIn(kPageCases),
+                         [](const ::testing::TestParamInfo<PageCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+const char *const kSheets[] = {"AssoSoftware", "Standard"};
+
+// References go before the line they name (by number, "01" naming line 1), a transport
+// document naming several lines only before the first, kinds in their fixed order; those
+// without a line number head the table above a row of hyphens.
+TEST(StylesheetsTest, ReferencesStandBeforeTheLinesTheyName)
+{
+    for (const char *sheet : kSheets) {
+        SCOPED_TRACE(sheet);
+        const Rendered page = render("fpr12-completa.xml", QString::fromUtf8(sheet));
+        ASSERT_TRUE(page.ok) << qPrintable(page.error);
+        std::string why;
+        EXPECT_TRUE(inOrder(page.flat,
+                            {"Cod. articolo", "Vs.Ord. ORD-1", "Fatt.Coll. FC-0", "DDT DDT-SENZA",
+                             "<div class=\"tx-xsmall\">------------------------</div>", "DDT DDT-A",
+                             "Ricezione RIC-1", "Fatt.coll. FC-1", "Risme di carta A4", "DDT DDT-B",
+                             "Contratto CTR-2", "Cartucce esenti", "Convenzione CONV-3",
+                             "Omaggio senza addebito", "Penne"},
+                            &why))
+            << why;
+        EXPECT_EQ(page.flat.count("DDT DDT-A"), 1);
+        EXPECT_EQ(page.flat.count("------------------------</div>"), 1);
+    }
+}
+
+TEST(StylesheetsTest, SeveralBodiesShareOneHeader)
+{
+    for (const char *sheet : kSheets) {
+        SCOPED_TRACE(sheet);
+        const Rendered page = render("fpa12-marcata-due-corpi.xml", QString::fromUtf8(sheet));
+        ASSERT_TRUE(page.ok) << qPrintable(page.error);
+        EXPECT_EQ(page.flat.count("id=\"tbHeader\""), 1);
+        EXPECT_EQ(page.flat.count("<th>Tipologia documento</th>"), 2);
+        EXPECT_EQ(page.flat.count("class=\"dtASWRELSTD\""), 1);
+        std::string why;
+        EXPECT_TRUE(inOrder(page.flat,
+                            {"id=\"tbHeader\"", "A-1", "Servizio di manutenzione", "class=\"dtASWRELSTD\"",
+                             "NC-2", "Storno parziale", "SECONDA LINEA DEL SECONDO CORPO"},
+                            &why))
+            << why;
+    }
+    const Rendered standard = render("fpa12-marcata-due-corpi.xml", Stylesheets::Standard);
+    EXPECT_EQ(standard.flat.count("<th>Dati Documento</th>"), 2);
+    EXPECT_EQ(standard.flat.count("<th>Prodotti e Servizi</th>"), 2);
+    EXPECT_EQ(standard.flat.count("<hr>"), 1);
+}
+
+// The sheets never read the version attribute: a 1.2 invoice renders the same whatever it says.
+TEST(StylesheetsTest, TheVersionAttributeChangesNothing)
+{
+    const QByteArray original = readFile(fixturePath("fpr12-completa.xml"));
+    ASSERT_FALSE(original.isEmpty());
+    QByteArray relabelled = original;
+    relabelled.replace("versione=\"FPR12\"", "versione=\"FPA12\"");
+    ASSERT_NE(relabelled, original);
+    for (const char *sheet : kSheets) {
+        SCOPED_TRACE(sheet);
+        const Rendered a = renderBytes(original, QString::fromUtf8(sheet));
+        const Rendered b = renderBytes(relabelled, QString::fromUtf8(sheet));
+        ASSERT_TRUE(a.ok && b.ok);
+        EXPECT_EQ(a.html, b.html);
+    }
+}
+
+// With the Standard sheet only the listed differences separate the two pages: once those
+// are undone, the visible text of both is the same.
+TEST(StylesheetsTest, StandardDiffersOnlyWhereItSays)
+{
+    const Rendered asso = render("fpr12-completa.xml", Stylesheets::AssoSoftware);
+    const Rendered standard = render("fpr12-completa.xml", Stylesheets::Standard);
+    ASSERT_TRUE(asso.ok && standard.ok);
+    const auto body = [](const QByteArray &flat) {
+        const qsizetype from = flat.indexOf("<body>");
+        const qsizetype to = flat.indexOf("</body>");
+        return flat.mid(from, to - from);
+    };
+    QByteArray fromStandard = body(standard.flat);
+    const std::pair<const char *, const char *> undo[] = {
+        {"<label class=\"headerLabel\">Fornitore </label>",
+         "<label class=\"headerLabel\">Cedente/prestatore (fornitore) </label>"},
+        {"<label class=\"headerLabel\">Cliente </label>",
+         "<label class=\"headerLabel\">Cessionario/committente (cliente) </label>"},
+        {"<td class=\"tdHeadFornitore\">", "<td class=\"tdHead\">"},
+        {"<span style=\"font-weight: bold;\">", "<span>"},
+        {"<hr>", ""},
+        {"<table class=\"tbTitolo\"><thead><tr><th>Dati Documento</th></tr></thead></table>", ""},
+        {"<table class=\"tbTitolo\"><thead><tr><th>Prodotti e Servizi</th></tr></thead></table>", ""},
+        {"<table class=\"tbTitolo\"><thead><tr><th>Modalità di pagamento e Scadenze</th></tr></thead></table>", ""},
+        {"<th>Riepiloghi IVA e totali</th>", "<th>RIEPILOGHI IVA E TOTALI</th>"},
+        {"<th class=\"data\">Data doc.</th>", "<th class=\"data\">Data documento</th>"},
+        {"<td>TD01 Fattura</td>", "<td>TD01 (fattura)</td>"},
+    };
+    for (const auto &[from, to] : undo)
+        fromStandard.replace(from, to);
+    const qsizetype footer = fromStandard.indexOf("<p id=\"disclaimer\">");
+    ASSERT_GT(footer, 0);
+    fromStandard.truncate(footer);
+    EXPECT_EQ(fromStandard, body(asso.flat));
+}
+
+// The tax authority's published examples render with both sheets: one document table per
+// body, every code known to the lists, every amount a number.
+TEST(StylesheetsTest, PublishedExamplesRender)
+{
+    const QString samples = TestPaths::samplesDir();
+    if (samples.isEmpty())
+        GTEST_SKIP() << "published examples not available";
+    const QStringList names = {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml",
+                               "IT01234567890_FPA03.xml", "IT01234567890_FPR01.xml",
+                               "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"};
+    for (const QString &name : names) {
+        const QByteArray xml = readFile(QDir(samples).filePath(name));
+        if (xml.isEmpty())
+            GTEST_SKIP() << qPrintable(name) << " not available";
+        const qsizetype bodies = xml.count("<FatturaElettronicaBody>");
+        ASSERT_GT(bodies, 0);
+        for (const char *sheet : kSheets) {
+            SCOPED_TRACE(name.toStdString() + " / " + sheet);
+            const Rendered page = renderBytes(xml, QString::fromUtf8(sheet));
+            ASSERT_TRUE(page.ok) << qPrintable(page.error);
+            EXPECT_EQ(page.flat.count("id=\"tbHeader\""), 1);
+            EXPECT_EQ(page.flat.count("<th>Tipologia documento</th>"), bodies);
+            EXPECT_EQ(page.flat.count("Totale documento</th>"), bodies);
+            EXPECT_FALSE(page.flat.contains("codice non previsto"));
+            EXPECT_FALSE(page.flat.contains("NaN"));
+            EXPECT_TRUE(page.flat.contains("Regime fiscale: <span>RF")) << "supplier box";
+        }
+    }
+}
+
+} // namespace

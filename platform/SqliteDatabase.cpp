@@ -1,1 +1,175 @@
-// placeholder until written
+#include "platform/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const unsigned char *text = sqlite3_column_text(statement, column);
+    if (!text)
+        return QString();
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
+}
+
+const QString kNotConnected = QStringLiteral("The database is not connected");
+
+} // namespace
+
+void SqliteDatabase::Closer::operator()(sqlite3 *handle) const
+{
+    // close_v2 also copes with statements still alive; ours never outlive a call.
+    sqlite3_close_v2(handle);
+}
+
+SqliteDatabase::SqliteDatabase(QString databaseFile)
+    : m_databaseFile(std::move(databaseFile))
+{
+}
+
+SqliteDatabase::~SqliteDatabase() = default;
+
+bool SqliteDatabase::connect()
+{
+    clearError();
+    m_handle.reset();
+    sqlite3 *handle = nullptr;
+    // READWRITE without CREATE: a missing file is an error, never a new empty archive.
+    const int result = sqlite3_open_v2(m_databaseFile.toUtf8().constData(), &handle,
+                                       SQLITE_OPEN_READWRITE, nullptr);
+    if (result != SQLITE_OK) {
+        setError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                        : QString::fromUtf8(sqlite3_errstr(result)));
+        // SQLite hands out a handle even when opening fails; it must be closed all the same.
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    m_handle.reset(handle);
+    return true;
+}
+
+std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql)
+{
+    clearError();
+    if (!ensureConnected() || !beginIfNeeded())
+        return std::nullopt;
+
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle.get(), text.constData(), static_cast<int>(text.size()), &raw, nullptr)
+        != SQLITE_OK) {
+        setErrorFromHandle();
+        return std::nullopt;
+    }
+    const Statement statement(raw);
+    if (!statement) {
+        setError(QStringLiteral("The text holds no SQL statement"));
+        return std::nullopt;
+    }
+
+    Rows rows;
+    const int columns = sqlite3_column_count(statement.get());
+    bool firstStep = true;
+    for (;;) {
+        const int step = sqlite3_step(statement.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW) {
+            setErrorFromHandle();
+            if (firstStep)
+                return std::nullopt;
+            break;
+        }
+        firstStep = false;
+        QStringList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(columnText(statement.get(), column));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool SqliteDatabase::execute(const QString &sql)
+{
+    clearError();
+    if (!ensureConnected() || !beginIfNeeded())
+        return false;
+    return runScript(sql.toUtf8().constData());
+}
+
+bool SqliteDatabase::commit()
+{
+    clearError();
+    if (!ensureConnected())
+        return false;
+    if (sqlite3_get_autocommit(m_handle.get()))
+        return true;
+    return runScript("COMMIT");
+}
+
+bool SqliteDatabase::rollback()
+{
+    clearError();
+    if (!ensureConnected())
+        return false;
+    if (sqlite3_get_autocommit(m_handle.get()))
+        return true;
+    return runScript("ROLLBACK");
+}
+
+bool SqliteDatabase::ensureConnected()
+{
+    if (m_handle)
+        return true;
+    setError(kNotConnected);
+    return false;
+}
+
+// The transaction that commit() and rollback() end; SQLite itself would run each statement
+// in its own and leave nothing to commit.
+bool SqliteDatabase::beginIfNeeded()
+{
+    if (!sqlite3_get_autocommit(m_handle.get()))
+        return true;
+    return runScript("BEGIN");
+}
+
+bool SqliteDatabase::runScript(const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_handle.get(), sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (message) {
+        setError(QString::fromUtf8(message));
+        sqlite3_free(message);
+    } else {
+        setErrorFromHandle();
+    }
+    return false;
+}
+
+void SqliteDatabase::clearError()
+{
+    m_hasError = false;
+    m_errorString.clear();
+}
+
+void SqliteDatabase::setError(const QString &message)
+{
+    m_hasError = true;
+    m_errorString = message;
+}
+
+void SqliteDatabase::setErrorFromHandle()
+{
+    setError(QString::fromUtf8(sqlite3_errmsg(m_handle.get())));
+}

@@ -1806,7 +1806,7 @@
             padding: 0;
           }
           #fattura-elettronica div.page { }
-          td { vertical-align: top; }
+          td, th { vertical-align: top; }
 
           .tbHeader { width: 800px; border: 2px solid black; }
           .tdHead { width: 50%; height: 91px; border: 1px solid black; }

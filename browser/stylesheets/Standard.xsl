@@ -1826,7 +1826,7 @@
             padding: 0;
           }
           #fattura-elettronica div.page { }
-          td { vertical-align: top; }
+          td, th { vertical-align: top; }
 
           .tbHeader { width: 800px; border: none; }
           .tdHead { width: 50%; height: 91px; background-color: white; border: none; }

@@ -257,9 +257,22 @@ Result transform(const XmlDocument &document, const QByteArray &stylesheetText)
     }
     xsltStylesheet *style = compiled.stylesheet.get();
 
+    // libxslt strips white space in the source tree itself. The caller's document is kept
+    // and rendered again with other sheets, so a sheet that strips works on a copy.
+    xmlDoc *source = document.handle();
+    DocPtr strippable;
+    if (style->stripSpaces || style->stripAll == 1) {
+        strippable.reset(xmlCopyDoc(source, 1));
+        if (!strippable) {
+            result.error = QStringLiteral("Memoria insufficiente per la trasformazione");
+            return result;
+        }
+        source = strippable.get();
+    }
+
     ErrorSink sink;
     ErrorScope scope(&sink);
-    TransformContextPtr ctxt(xsltNewTransformContext(style, document.handle()));
+    TransformContextPtr ctxt(xsltNewTransformContext(style, source));
     if (!ctxt) {
         result.error = QStringLiteral("Memoria insufficiente per la trasformazione");
         return result;
@@ -267,8 +280,7 @@ Result transform(const XmlDocument &document, const QByteArray &stylesheetText)
     xsltSetCtxtSecurityPrefs(lockedDownPrefs(), ctxt.get());
     xsltSetTransformErrorFunc(ctxt.get(), &sink, contextSinkHandler);
 
-    DocPtr output(xsltApplyStylesheetUser(style, document.handle(), nullptr, nullptr, nullptr,
-                                          ctxt.get()));
+    DocPtr output(xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, ctxt.get()));
     if (!output || ctxt->state != XSLT_STATE_OK) {
         result.error = sink.text.isEmpty() ? QStringLiteral("La trasformazione non è riuscita")
                                            : sink.text;

@@ -223,6 +223,30 @@ TEST_F(XsltTransformerSecurityTest, NoFileIsWritten)
     EXPECT_FALSE(r.ok);
 }
 
+// The kept invoice is rendered again whenever the user picks another sheet: a sheet that
+// strips white space must not strip it from the caller's document.
+TEST(XsltTransformerTest, TheDocumentStaysAsItWas)
+{
+    const QByteArray spaced = "<r>\n  <n> 3 </n>\n  <n>4</n>\n</r>";
+    const QByteArray counter = "<p><xsl:value-of select=\"count(/r/node())\"/></p>";
+    for (const char *strip : {"*", "r", "r n"}) {
+        SCOPED_TRACE(strip);
+        const auto document = parse(spaced);
+        const std::string before = document->toString().toStdString();
+        const XsltTransformer::Result stripped = XsltTransformer::transform(
+            *document, "<?xml version=\"1.0\"?>\n"
+                       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                       "<xsl:strip-space elements=\"" + QByteArray(strip) + "\"/>"
+                       "<xsl:template match=\"/\">" + counter + "</xsl:template></xsl:stylesheet>");
+        ASSERT_TRUE(stripped.ok) << qPrintable(stripped.error);
+        EXPECT_TRUE(stripped.html.contains("<p>2</p>")) << stripped.html.constData();
+        EXPECT_EQ(document->toString().toStdString(), before);
+        const XsltTransformer::Result plain =
+            XsltTransformer::transform(*document, sheet("1.0", counter));
+        EXPECT_TRUE(plain.html.contains("<p>5</p>")) << plain.html.constData();
+    }
+}
+
 // The import thread may render while the user-interface thread does: one compiled sheet
 // serves both, and each call gets only its own messages.
 TEST(XsltTransformerTest, ConcurrentCallsGiveTheirOwnResults)

@@ -50,18 +50,13 @@ using XmlCharPtr = std::unique_ptr<xmlChar, XmlCharDeleter>;
 // Messages of one call. libxml2 and libxslt report some errors through handlers that are
 // global (libxslt's) or per thread (libxml2's); both end up here through a pointer that
 // is set only while this thread runs a call, so calls on different threads never mix.
+// The libraries send one message in several pieces, each carrying its own line ends, so the
+// pieces are joined as they come.
 struct ErrorSink {
     QString text;
 
-    void append(const char *message)
-    {
-        const QString line = QString::fromUtf8(message).trimmed();
-        if (line.isEmpty())
-            return;
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += line;
-    }
+    void append(const char *piece) { text += QString::fromUtf8(piece); }
+    QString message() const { return text.trimmed(); }
 };
 
 thread_local ErrorSink *tSink = nullptr;
@@ -173,7 +168,7 @@ Compiled compile(const QByteArray &text)
     if (!doc || !parser->wellFormed) {
         const xmlError *error = xmlCtxtGetLastError(parser.get());
         QString message = error && error->message ? QString::fromUtf8(error->message).trimmed()
-                                                  : sink.text;
+                                                  : sink.message();
         if (message.isEmpty())
             message = QStringLiteral("Il foglio di stile non è XML ben formato");
         return {nullptr, message};
@@ -182,15 +177,16 @@ Compiled compile(const QByteArray &text)
     StylesheetPtr style(xsltParseStylesheetDoc(doc.get()));
     if (!style) {
         // On failure libxslt leaves the document with us; `doc` still frees it.
-        return {nullptr, sink.text.isEmpty()
+        return {nullptr, sink.message().isEmpty()
                              ? QStringLiteral("Il foglio di stile non è XSLT valido")
-                             : sink.text};
+                             : sink.message()};
     }
     // From here the stylesheet owns and frees the document.
     static_cast<void>(doc.release());
     if (style->errors > 0)
-        return {nullptr, sink.text.isEmpty() ? QStringLiteral("Il foglio di stile non è XSLT valido")
-                                             : sink.text};
+        return {nullptr, sink.message().isEmpty()
+                             ? QStringLiteral("Il foglio di stile non è XSLT valido")
+                             : sink.message()};
     return {std::shared_ptr<xsltStylesheet>(style.release(), StylesheetDeleter()), QString()};
 }
 
@@ -245,8 +241,10 @@ Result transform(const XmlDocument &document, const QByteArray &stylesheetText)
 {
     initialiseLibxslt();
     Result result;
-    if (!document.handle()) {
-        result.error = QStringLiteral("Nessun documento da trasformare");
+    // Without the refusals in place nothing runs at all.
+    xsltSecurityPrefs *prefs = lockedDownPrefs();
+    if (!prefs) {
+        result.error = QStringLiteral("Memoria insufficiente per la trasformazione");
         return result;
     }
 
@@ -277,13 +275,14 @@ Result transform(const XmlDocument &document, const QByteArray &stylesheetText)
         result.error = QStringLiteral("Memoria insufficiente per la trasformazione");
         return result;
     }
-    xsltSetCtxtSecurityPrefs(lockedDownPrefs(), ctxt.get());
+    xsltSetCtxtSecurityPrefs(prefs, ctxt.get());
     xsltSetTransformErrorFunc(ctxt.get(), &sink, contextSinkHandler);
 
     DocPtr output(xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, ctxt.get()));
     if (!output || ctxt->state != XSLT_STATE_OK) {
-        result.error = sink.text.isEmpty() ? QStringLiteral("La trasformazione non è riuscita")
-                                           : sink.text;
+        result.error = sink.message().isEmpty()
+                           ? QStringLiteral("La trasformazione non è riuscita")
+                           : sink.message();
         return result;
     }
 

@@ -1,1 +1,426 @@
-// placeholder until written
+#include "browser/mainWindow.h"
+#include "ui_mainWindow.h"
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "app/Pictures.h"
+#include "app/PreferencesModule.h"
+#include "browser/LocalOnlyRequestInterceptor.h"
+#include "platform/CellBackgroundDelegate.h"
+#include "platform/LockEdgeLayout.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTableWidget>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace {
+
+// The window's layout was drawn for a content area of this size.
+constexpr QSize kLayoutSize(1366, 550);
+// Once open, the content area never gets smaller than this.
+constexpr QSize kMinimumContentSize(1358, 550);
+
+constexpr int kRowHeight = 20;
+const QColor kEvenRowTint(232, 239, 255);
+
+const QString kArchiveFile = QStringLiteral("dbFatture.sqlite");
+const QString kManualPage = QStringLiteral("Manuale/index.htm");
+const QString kSupplierCountsSql = QStringLiteral("SELECT COUNT(*),fornitore FROM fatture GROUP BY fornitore;");
+
+QIcon iconOf(const QImage *picture)
+{
+    return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
+}
+
+// Both lists share one look: fixed columns the user cannot resize, the last one taking the
+// remaining width, rows of one height and no row numbers.
+void setUpList(QTableWidget *list)
+{
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setMinimumSectionSize(1);
+    list->verticalHeader()->setDefaultSectionSize(kRowHeight);
+}
+
+// The menu's Edit commands act on the HTML view only while it has the keyboard focus;
+// anywhere else they are not ours to handle.
+bool triggerOnFocusedView(QWebEngineView *view, QWebEnginePage::WebAction action)
+{
+    if (!view->hasFocus())
+        return false;
+    view->triggerPageAction(action);
+    return true;
+}
+
+} // namespace
+
+QPointer<mainWindow> mainWindow::s_instance;
+
+mainWindow::mainWindow()
+    : m_ui(std::make_unique<Ui::mainWindow>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMenuBar(MainMenuBar::instance());
+    m_ui->setupUi(this);
+
+    // The layout gives the content area's size; the menu bar sits above it.
+    resize(kLayoutSize.width(), kLayoutSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    applyLayoutFonts();
+    setUpLists();
+    setUpHtmlView();
+    bindEditMenu();
+
+    m_ui->gui_dataInizioBtn->setIcon(iconOf(Pictures::cal_24()));
+    m_ui->gui_dataFineBtn->setIcon(iconOf(Pictures::cal_24()));
+    m_ui->gui_stampaFatturaSingola->setIcon(iconOf(Pictures::print_24()));
+    m_ui->gui_caricaftt->setIcon(iconOf(Pictures::save_24()));
+    m_ui->gui_cestinaDataInizio->setIcon(iconOf(Pictures::trash_24()));
+    m_ui->gui_cestinaDataFine->setIcon(iconOf(Pictures::trash_24()));
+
+    // Takes every control's place in the layout as it stands now, before any resize.
+    new LockEdgeLayout(centralWidget(), kLayoutSize);
+
+    connectHandlers();
+
+    // The controls' own opening handlers run before the window's.
+    listbox_fatture_Open();
+    listbox_fornitori_Open();
+    gui_popUpXSL_Open();
+}
+
+mainWindow::~mainWindow() = default;
+
+mainWindow *mainWindow::instance()
+{
+    if (!s_instance) {
+        s_instance = new mainWindow;
+        s_instance->Event_Open();
+        s_instance->show();
+    }
+    return s_instance;
+}
+
+mainWindow *mainWindow::existing()
+{
+    return s_instance;
+}
+
+QWebEngineView *mainWindow::HTMLVisore() const { return m_ui->HTMLVisore; }
+QLabel *mainWindow::label_nomefile() const { return m_ui->label_nomefile; }
+QLabel *mainWindow::gui_filename() const { return m_ui->gui_filename; }
+QLabel *mainWindow::label_tipofile() const { return m_ui->label_tipofile; }
+QLabel *mainWindow::gui_filetype() const { return m_ui->gui_filetype; }
+QLineEdit *mainWindow::gui_ricercaFornitori() const { return m_ui->gui_ricercaFornitori; }
+QPushButton *mainWindow::gui_dataInizioBtn() const { return m_ui->gui_dataInizioBtn; }
+QPushButton *mainWindow::gui_dataFineBtn() const { return m_ui->gui_dataFineBtn; }
+QTableWidget *mainWindow::listbox_fatture() const { return m_ui->listbox_fatture; }
+QTableWidget *mainWindow::listbox_fornitori() const { return m_ui->listbox_fornitori; }
+QWidget *mainWindow::Canvas1() const { return m_ui->Canvas1; }
+QPushButton *mainWindow::gui_stampaFatturaSingola() const { return m_ui->gui_stampaFatturaSingola; }
+QPushButton *mainWindow::gui_caricaftt() const { return m_ui->gui_caricaftt; }
+QLabel *mainWindow::label_listaFatture() const { return m_ui->label_listaFatture; }
+QFrame *mainWindow::Separator1() const { return m_ui->Separator1; }
+QLabel *mainWindow::label_listaFatture1() const { return m_ui->label_listaFatture1; }
+QLabel *mainWindow::gui_dataInizio() const { return m_ui->gui_dataInizio; }
+QPushButton *mainWindow::gui_cestinaDataInizio() const { return m_ui->gui_cestinaDataInizio; }
+QPushButton *mainWindow::gui_cestinaDataFine() const { return m_ui->gui_cestinaDataFine; }
+QLabel *mainWindow::gui_dataFine() const { return m_ui->gui_dataFine; }
+QComboBox *mainWindow::gui_popUpXSL() const { return m_ui->gui_popUpXSL; }
+
+void mainWindow::appendListRows(QTableWidget *list, const QList<QStringList> &rows)
+{
+    const int first = list->rowCount();
+    const int columns = list->columnCount();
+    // One row-count change and no repaint per cell: thousands of rows appear at once.
+    list->setUpdatesEnabled(false);
+    list->setRowCount(first + static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        const int cells = std::min(columns, static_cast<int>(row.size()));
+        for (int column = 0; column < cells; ++column)
+            list->setItem(first + r, column, new QTableWidgetItem(row.at(column)));
+    }
+    list->setUpdatesEnabled(true);
+}
+
+// Arrives with the supplier search.
+void mainWindow::gui_ricercaFornitori_KeyDown()
+{
+}
+
+// Arrives with the date filter.
+void mainWindow::gui_dataInizioBtn_Action()
+{
+}
+
+// Arrives with the date filter.
+void mainWindow::gui_dataFineBtn_Action()
+{
+}
+
+void mainWindow::listbox_fatture_Open()
+{
+    QTableWidget *list = listbox_fatture();
+    list->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Num. fatt."), QStringLiteral("Data fatt.")});
+    list->setColumnWidth(0, 30);
+    list->setColumnWidth(1, 140);
+}
+
+bool mainWindow::listbox_fatture_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column)
+{
+    Q_UNUSED(column)
+    // Every other row is tinted, starting with the first.
+    if (row % 2 == 0)
+        g.fillRect(cell, kEvenRowTint);
+    // The list still draws the cell's text and the selection on top.
+    return false;
+}
+
+// Arrives with the invoice list.
+void mainWindow::listbox_fatture_CellClick(int row, int column)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(column)
+}
+
+void mainWindow::listbox_fornitori_Open()
+{
+    QTableWidget *list = listbox_fornitori();
+    list->setHorizontalHeaderLabels({QStringLiteral("n°"), QStringLiteral("Fornitore")});
+    list->setColumnWidth(0, 30);
+    ripopolaListBoxFornitori();
+}
+
+bool mainWindow::listbox_fornitori_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column)
+{
+    return listbox_fatture_CellBackgroundPaint(g, cell, row, column);
+}
+
+// Arrives with the invoice list.
+void mainWindow::listbox_fornitori_CellClick(int row, int column)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(column)
+}
+
+void mainWindow::Canvas1_Paint(QPainter &g)
+{
+    const QImage *picture = Pictures::srch_24();
+    if (!picture)
+        return;
+    // Centred, rounding toward zero like the rest of the layout's arithmetic.
+    const int x = static_cast<int>((Canvas1()->width() - picture->width()) / 2.0);
+    const int y = static_cast<int>((Canvas1()->height() - picture->height()) / 2.0);
+    g.drawImage(QPoint(x, y), *picture);
+}
+
+// Arrives with printing the shown invoice.
+void mainWindow::gui_stampaFatturaSingola_Action()
+{
+}
+
+// Arrives with loading a single invoice file.
+void mainWindow::gui_caricaftt_Action()
+{
+}
+
+// Arrives with the date filter.
+void mainWindow::gui_cestinaDataInizio_Action()
+{
+}
+
+// Arrives with the date filter.
+void mainWindow::gui_cestinaDataFine_Action()
+{
+}
+
+// Arrives with the stylesheets: the rows after "Standard".
+void mainWindow::gui_popUpXSL_Open()
+{
+}
+
+// Arrives with the stylesheets: rendering the kept invoice again.
+void mainWindow::gui_popUpXSL_Change()
+{
+}
+
+void mainWindow::Event_Open()
+{
+    App::Log(QStringLiteral("mainWindow.Open - Setto la data nella finestra principale"));
+    const QDate built = App::BuildDate().date();
+    setWindowTitle(QStringLiteral("La Carteggiaria - versione %1.%2 del %3/%4/%5")
+                       .arg(App::MajorVersion)
+                       .arg(App::MinorVersion)
+                       .arg(built.day())
+                       .arg(built.month())
+                       .arg(built.year()));
+
+    App::Log(QStringLiteral("mainWindow.Open - Chiedo alla finestra di andare in modalità massimizzata"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    centralWidget()->setMinimumSize(kMinimumContentSize);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    App::Log(QStringLiteral("mainWindow.Open - Se presente un database, ripopolo la listbox fornitori a sinistra"));
+    ripopolaListBoxFornitori();
+
+    App::Log(QStringLiteral("mainWindow.Open - Mostro il manuale a destra"));
+    mostraManuale();
+}
+
+void mainWindow::Event_Close()
+{
+    PreferencesModule::Prefs *preferences = PreferencesModule::Preferences();
+    if (!preferences || !preferences->Save())
+        App::mostraBox(QStringLiteral("Attenzione..."), QStringLiteral("Locazione:mainWindow.Close"),
+                       QStringLiteral("Non riesco a salvare le preferenze"), 2);
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void mainWindow::mostraManuale()
+{
+    App::Log(QStringLiteral("mainWindow.mostraManuale - mostro il manuale su Windows"));
+    // Whatever the view makes of a missing manual is what the user sees.
+    HTMLVisore()->load(QUrl::fromLocalFile(QDir::current().absoluteFilePath(kManualPage)));
+
+    gui_stampaFatturaSingola()->setEnabled(false);
+    gui_dataFineBtn()->setEnabled(false);
+    gui_dataInizioBtn()->setEnabled(false);
+    gui_dataInizio()->setEnabled(false);
+    gui_dataFine()->setEnabled(false);
+    gui_filename()->setText(QString());
+    gui_filetype()->setText(QString());
+    gui_cestinaDataFine()->setEnabled(false);
+    gui_cestinaDataInizio()->setEnabled(false);
+    gui_popUpXSL()->setEnabled(false);
+    listbox_fatture()->setRowCount(0);
+}
+
+void mainWindow::ripopolaListBoxFornitori()
+{
+    // No archive yet, or one that cannot be opened: the list stays as it is, without a word.
+    SqliteDatabase database(kArchiveFile);
+    if (!database.connect() || database.hasError())
+        return;
+
+    QTableWidget *list = listbox_fornitori();
+    list->setRowCount(0);
+
+    const std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
+    if (rows)
+        appendListRows(list, *rows);
+    if (!rows || database.hasError()) {
+        App::mostraBox(QStringLiteral("Impossibile eseguire la query SQL"),
+                       QStringLiteral("Locazione:mainWindow.ripopolaListBoxFornitori"), database.errorString(), 3);
+        return;
+    }
+    database.commit();
+}
+
+// Arrives with loading a single invoice file.
+void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
+{
+    Q_UNUSED(path)
+}
+
+void mainWindow::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    // Nothing keeps the window open.
+    event->accept();
+}
+
+bool mainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->Canvas1 && event->type() == QEvent::Paint) {
+        QPainter g(m_ui->Canvas1);
+        Canvas1_Paint(g);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The layout's text sizes are pixel sizes, like all its measures; a .ui file can only state
+// points, so each size set there is taken as pixels here. Controls without a size of their own
+// keep the platform's default font.
+void mainWindow::applyLayoutFonts()
+{
+    const QList<QWidget *> controls = centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        QFont font = control->font();
+        if (!(font.resolveMask() & QFont::SizeResolved) || font.pointSize() <= 0)
+            continue;
+        font.setPixelSize(font.pointSize());
+        control->setFont(font);
+    }
+}
+
+void mainWindow::setUpLists()
+{
+    setUpList(listbox_fatture());
+    setUpList(listbox_fornitori());
+    listbox_fatture()->setItemDelegate(new CellBackgroundDelegate(
+        [this](QPainter &g, const QRect &cell, int row, int column) {
+            return listbox_fatture_CellBackgroundPaint(g, cell, row, column);
+        },
+        listbox_fatture()));
+    listbox_fornitori()->setItemDelegate(new CellBackgroundDelegate(
+        [this](QPainter &g, const QRect &cell, int row, int column) {
+            return listbox_fornitori_CellBackgroundPaint(g, cell, row, column);
+        },
+        listbox_fornitori()));
+}
+
+// Invoices come from outside: their pages run no script and load nothing from the network.
+void mainWindow::setUpHtmlView()
+{
+    QWebEnginePage *page = HTMLVisore()->page();
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page->setUrlRequestInterceptor(new LocalOnlyRequestInterceptor(page));
+}
+
+// The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,
+// and Undo is left without a handler.
+void mainWindow::bindEditMenu()
+{
+    QWebEngineView *view = HTMLVisore();
+    MainMenuBar::bind(QStringLiteral("EditClear"), view, [view] { return view->hasFocus(); });
+    MainMenuBar::bind(QStringLiteral("EditCopy"), view,
+                      [view] { return triggerOnFocusedView(view, QWebEnginePage::Copy); });
+    MainMenuBar::bind(QStringLiteral("EditCut"), view,
+                      [view] { return triggerOnFocusedView(view, QWebEnginePage::Cut); });
+    MainMenuBar::bind(QStringLiteral("EditPaste"), view,
+                      [view] { return triggerOnFocusedView(view, QWebEnginePage::Paste); });
+    MainMenuBar::bind(QStringLiteral("EditSelectAll"), view,
+                      [view] { return triggerOnFocusedView(view, QWebEnginePage::SelectAll); });
+}
+
+void mainWindow::connectHandlers()
+{
+    connect(gui_ricercaFornitori(), &QLineEdit::returnPressed, this, &mainWindow::gui_ricercaFornitori_KeyDown);
+    connect(gui_dataInizioBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataInizioBtn_Action);
+    connect(gui_dataFineBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataFineBtn_Action);
+    connect(listbox_fatture(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fatture_CellClick);
+    connect(listbox_fornitori(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fornitori_CellClick);
+    m_ui->Canvas1->installEventFilter(this);
+    connect(gui_stampaFatturaSingola(), &QPushButton::clicked, this, &mainWindow::gui_stampaFatturaSingola_Action);
+    connect(gui_caricaftt(), &QPushButton::clicked, this, &mainWindow::gui_caricaftt_Action);
+    connect(gui_cestinaDataInizio(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataInizio_Action);
+    connect(gui_cestinaDataFine(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataFine_Action);
+    connect(gui_popUpXSL(), &QComboBox::currentIndexChanged, this, &mainWindow::gui_popUpXSL_Change);
+}

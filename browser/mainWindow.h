@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QRect;
+class QTableWidget;
+class QWebEngineView;
+
+namespace Ui {
+class mainWindow;
+}
+
+// The program's main and default window: the suppliers with their invoice counts and a search
+// field on the left, the chosen supplier's invoices with the date filter in the middle, and
+// the HTML view with the manual or the rendered invoice on the right. Its state lives in its
+// controls; the invoice on show is kept in App::fileXML. There is one window at most; closing
+// destroys it and instance() builds a new one.
+class mainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    ~mainWindow() override;
+
+    // The open window, or a new one built and shown (maximised) when none is open.
+    static mainWindow *instance();
+    // The open window, or nullptr: builds nothing.
+    static mainWindow *existing();
+
+    // The controls, by their names in the window's layout.
+    QWebEngineView *HTMLVisore() const;
+    QLabel *label_nomefile() const;
+    QLabel *gui_filename() const;
+    QLabel *label_tipofile() const;
+    QLabel *gui_filetype() const;
+    QLineEdit *gui_ricercaFornitori() const;
+    QPushButton *gui_dataInizioBtn() const;
+    QPushButton *gui_dataFineBtn() const;
+    QTableWidget *listbox_fatture() const;
+    QTableWidget *listbox_fornitori() const;
+    QWidget *Canvas1() const;
+    QPushButton *gui_stampaFatturaSingola() const;
+    QPushButton *gui_caricaftt() const;
+    QLabel *label_listaFatture() const;
+    QFrame *Separator1() const;
+    QLabel *label_listaFatture1() const;
+    QLabel *gui_dataInizio() const;
+    QPushButton *gui_cestinaDataInizio() const;
+    QPushButton *gui_cestinaDataFine() const;
+    QLabel *gui_dataFine() const;
+    QComboBox *gui_popUpXSL() const;
+
+    // Appends rows to one of the two lists, one text per column, all at once: the fast way
+    // to fill a list from a query's rows. Extra texts in a row are ignored.
+    void appendListRows(QTableWidget *list, const QList<QStringList> &rows);
+
+    // Control handlers, in the order the layout binds them.
+    void gui_ricercaFornitori_KeyDown();
+    void gui_dataInizioBtn_Action();
+    void gui_dataFineBtn_Action();
+    void listbox_fatture_Open();
+    bool listbox_fatture_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column);
+    void listbox_fatture_CellClick(int row, int column);
+    void listbox_fornitori_Open();
+    bool listbox_fornitori_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column);
+    void listbox_fornitori_CellClick(int row, int column);
+    void Canvas1_Paint(QPainter &g);
+    void gui_stampaFatturaSingola_Action();
+    void gui_caricaftt_Action();
+    void gui_cestinaDataInizio_Action();
+    void gui_cestinaDataFine_Action();
+    void gui_popUpXSL_Open();
+    void gui_popUpXSL_Change();
+
+    void Event_Open();
+    void Event_Close();
+
+    // Shows the manual and puts the invoice side back to its empty state.
+    void mostraManuale();
+    // Lists every supplier of the archive with its number of invoices.
+    void ripopolaListBoxFornitori();
+    // Decodes, keeps and shows one invoice file; an empty path means the user cancelled.
+    void CaricaSingolaFatturaConFolderitem(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    mainWindow();
+
+    void applyLayoutFonts();
+    void setUpLists();
+    void setUpHtmlView();
+    void bindEditMenu();
+    void connectHandlers();
+
+    std::unique_ptr<Ui::mainWindow> m_ui;
+
+    static QPointer<mainWindow> s_instance;
+};

@@ -48,8 +48,6 @@ public:
     bool hasError() const { return m_hasError; }
     QString errorString() const { return m_errorString; }
 
-    QString databaseFile() const { return m_databaseFile; }
-
 private:
     struct Closer {
         void operator()(sqlite3 *handle) const;

@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "platform/DialogSeam.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -40,12 +40,6 @@ std::function<Qt::KeyboardModifiers()> &keyboardSeam()
     return keyboard;
 }
 
-std::function<void(const QString &)> &messageBoxSeam()
-{
-    static std::function<void(const QString &)> messageBox;
-    return messageBox;
-}
-
 QDateTime now()
 {
     return clockSeam() ? clockSeam()() : QDateTime::currentDateTime();
@@ -59,14 +53,7 @@ Qt::KeyboardModifiers heldKeys()
 // Modal: returns when the user has dismissed the box.
 void showMessage(const QString &text)
 {
-    if (messageBoxSeam()) {
-        messageBoxSeam()(text);
-        return;
-    }
-    QMessageBox box;
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.exec();
+    DialogSeam::messageBox(nullptr, text);
 }
 
 QColor opaque(quint32 colour)
@@ -133,10 +120,6 @@ void vcCalendar::setKeyboard(std::function<Qt::KeyboardModifiers()> keyboard)
     keyboardSeam() = std::move(keyboard);
 }
 
-void vcCalendar::setMessageBox(std::function<void(const QString &)> messageBox)
-{
-    messageBoxSeam() = std::move(messageBox);
-}
 
 bool vcCalendar::Event_MouseDown(qint64 x, qint64 y, Qt::KeyboardModifiers keys)
 {

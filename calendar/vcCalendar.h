@@ -62,10 +62,10 @@ public:
     virtual void ShowToday();
 
     // Seams for what a test cannot wait for or press: the clock behind "today", the keys held
-    // when SelectToday runs and the modal message box. An empty function restores the real one.
+    // when SelectToday runs (its message boxes go through DialogSeam). An empty function
+    // restores the real one.
     static void setClock(std::function<QDateTime()> clock);
     static void setKeyboard(std::function<Qt::KeyboardModifiers()> keyboard);
-    static void setMessageBox(std::function<void(const QString &text)> messageBox);
 
 signals:
     // The control's own selection object, the same one at every selection: a handler that

@@ -13,6 +13,7 @@ struct PrimedAnswers {
     std::optional<QString> folder;
     std::optional<bool> print;
     bool message = false;
+    std::function<void(const QString &)> messageHandler;
     DialogSeam::Request last;
 };
 
@@ -66,10 +67,19 @@ void DialogSeam::messageBox(QWidget *parent, const QString &text)
         primed().message = false;
         return;
     }
+    if (primed().messageHandler) {
+        primed().messageHandler(text);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
     // The text may quote a file name or an error report; it is never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void DialogSeam::setMessageHandler(std::function<void(const QString &)> handler)
+{
+    primed().messageHandler = std::move(handler);
 }
 
 void DialogSeam::setNextFileName(const QString &fileName)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -36,6 +38,9 @@ public:
     static void setNextPrintAnswer(bool accepted);
     // The next message box is taken as acknowledged without being shown.
     static void setNextMessageAnswer();
+    // Every message box goes to the handler instead of the screen until it is reset with an
+    // empty function; for tests that watch what a widget says while it goes on working.
+    static void setMessageHandler(std::function<void(const QString &text)> handler);
 
     static Request lastRequest();
 };

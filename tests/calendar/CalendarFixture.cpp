@@ -1,6 +1,7 @@
 #include "tests/calendar/CalendarFixture.h"
 
 #include "app/Pictures.h"
+#include "platform/DialogSeam.h"
 #include "tests/calendar/vcCalendarTestAccess.h"
 
 #include <QPainter>
@@ -50,7 +51,7 @@ void CalendarFixture::SetUp()
     Pictures::setFolder(pictureFolder());
     vcCalendar::setClock([this] { return today; });
     vcCalendar::setKeyboard([this] { return keysHeld; });
-    vcCalendar::setMessageBox([this](const QString &text) {
+    DialogSeam::setMessageHandler([this](const QString &text) {
         messages << text;
         if (whileMessageShown)
             whileMessageShown();
@@ -63,7 +64,7 @@ void CalendarFixture::TearDown()
     calendar = nullptr;
     vcCalendar::setClock({});
     vcCalendar::setKeyboard({});
-    vcCalendar::setMessageBox({});
+    DialogSeam::setMessageHandler({});
 }
 
 QString CalendarFixture::pictureFolder() const

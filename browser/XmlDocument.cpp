@@ -1,5 +1,7 @@
 #include "browser/XmlDocument.h"
 
+#include "browser/LibXmlHandles.h"
+
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -59,19 +61,9 @@ public:
     UntrustedParseScope &operator=(const UntrustedParseScope &) = delete;
 };
 
-struct ParserContextDeleter {
-    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-using ParserContext = std::unique_ptr<xmlParserCtxt, ParserContextDeleter>;
-
-struct DocDeleter {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
-
-struct XmlCharDeleter {
-    void operator()(xmlChar *text) const { xmlFree(text); }
-};
+using LibXmlHandles::DocPtr;
+using LibXmlHandles::ParserContextPtr;
+using LibXmlHandles::XmlCharPtr;
 
 // The first error the parser reports, kept per parse so concurrent parses never mix.
 struct ErrorCollector {
@@ -187,7 +179,7 @@ RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
     if (bytes.size() > kMaxDocumentBytes)
         return {nullptr, QStringLiteral("Il documento è troppo grande")};
 
-    ParserContext ctxt(xmlNewParserCtxt());
+    ParserContextPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
         return {nullptr, QStringLiteral("Memoria insufficiente per leggere il documento")};
     ErrorCollector collector;
@@ -253,7 +245,7 @@ QByteArray XmlDocument::toString() const
     xmlChar *raw = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(m_doc, &raw, &size, "UTF-8");
-    std::unique_ptr<xmlChar, XmlCharDeleter> text(raw);
+    XmlCharPtr text(raw);
     if (!text || size <= 0)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char *>(text.get()), size);

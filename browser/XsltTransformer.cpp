@@ -1,5 +1,6 @@
 #include "browser/XsltTransformer.h"
 
+#include "browser/LibXmlHandles.h"
 #include "browser/XmlDocument.h"
 
 #include <libexslt/exslt.h>
@@ -22,15 +23,9 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
-
-struct ParserContextDeleter {
-    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-using ParserContextPtr = std::unique_ptr<xmlParserCtxt, ParserContextDeleter>;
+using LibXmlHandles::DocPtr;
+using LibXmlHandles::ParserContextPtr;
+using LibXmlHandles::XmlCharPtr;
 
 struct StylesheetDeleter {
     void operator()(xsltStylesheet *style) const { xsltFreeStylesheet(style); }
@@ -41,11 +36,6 @@ struct TransformContextDeleter {
     void operator()(xsltTransformContext *ctxt) const { xsltFreeTransformContext(ctxt); }
 };
 using TransformContextPtr = std::unique_ptr<xsltTransformContext, TransformContextDeleter>;
-
-struct XmlCharDeleter {
-    void operator()(xmlChar *text) const { xmlFree(text); }
-};
-using XmlCharPtr = std::unique_ptr<xmlChar, XmlCharDeleter>;
 
 // Messages of one call. libxml2 and libxslt report some errors through handlers that are
 // global (libxslt's) or per thread (libxml2's); both end up here through a pointer that

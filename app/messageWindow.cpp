@@ -1,5 +1,6 @@
 #include "app/messageWindow.h"
 
+#include "platform/LayoutFonts.h"
 #include "ui_messageWindow.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@ messageWindow::messageWindow()
     , m_ui(std::make_unique<Ui::messageWindow>())
 {
     m_ui->setupUi(this);
+    LayoutFonts::apply(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(600, 239);

@@ -51,7 +51,7 @@ struct ControlLayout {
     const char *name;
     const char *className;
     QRect geometry;
-    int pointSize; // 0: not a text control
+    int pixelSize; // 0: not a text control
     bool bold;
 };
 
@@ -83,8 +83,8 @@ TEST_F(MessageWindowTest, IsBuiltFromItsLayout)
         ASSERT_NE(widget, nullptr) << control.name;
         EXPECT_STREQ(widget->metaObject()->className(), control.className) << control.name;
         EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
-        if (control.pointSize) {
-            EXPECT_EQ(widget->font().pointSize(), control.pointSize) << control.name;
+        if (control.pixelSize) {
+            EXPECT_EQ(widget->font().pixelSize(), control.pixelSize) << control.name;
             EXPECT_EQ(widget->font().bold(), control.bold) << control.name;
         }
     }

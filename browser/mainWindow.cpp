@@ -2,11 +2,16 @@
 #include "ui_mainWindow.h"
 
 #include "app/App.h"
+#include "app/FileAccettati.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
+#include "browser/InvoiceDecoder.h"
 #include "browser/LocalOnlyRequestInterceptor.h"
+#include "browser/Stylesheets.h"
+#include "browser/XmlDocument.h"
 #include "platform/CellBackgroundDelegate.h"
+#include "platform/DialogSeam.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/SqliteDatabase.h"
 
@@ -16,7 +21,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -39,6 +46,35 @@ const QColor kEvenRowTint(232, 239, 255);
 const QString kArchiveFile = QStringLiteral("dbFatture.sqlite");
 const QString kManualPage = QStringLiteral("Manuale/index.htm");
 const QString kSupplierCountsSql = QStringLiteral("SELECT COUNT(*),fornitore FROM fatture GROUP BY fornitore;");
+
+// The platform's line end inside message texts.
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Where the single-invoice load reports from. The cancelled dialog's report has a blank after
+// the colon, the others none.
+const QString kLoadPlace = QStringLiteral("Locazione:mainWindow.caricaSingolaFatturaConFolderItem");
+const QString kLoadPlaceCancelled = QStringLiteral("Locazione: mainWindow.caricaSingolaFatturaConFolderItem");
+const QString kLoadRaised = QStringLiteral("Eccezione sollevata!");
+const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
+
+const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
+const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
+
+const QString kMinisteriale = QStringLiteral("Ministeriale");
+
+void reportCannotRead(const QString &name)
+{
+    App::mostraBox(kLoadRaised, kLoadPlace,
+                   QStringLiteral("Non riesco a caricare la fattura: ") + name + kLineEnd
+                       + QStringLiteral("È per caso stata spostata dalla directory di lavoro?"),
+                   3);
+}
+
+QString workingFolder()
+{
+    const PreferencesModule::Prefs *preferences = PreferencesModule::Preferences();
+    return preferences ? preferences->Get(QStringLiteral("dirLavoro")).toString() : QString();
+}
 
 QIcon iconOf(const QImage *picture)
 {
@@ -230,14 +266,41 @@ void mainWindow::Canvas1_Paint(QPainter &g)
     g.drawImage(QPoint(x, y), *picture);
 }
 
-// Arrives with printing the shown invoice.
 void mainWindow::gui_stampaFatturaSingola_Action()
 {
+    // The view sends one print at a time, and the running one still uses its printer.
+    if (m_printer)
+        return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!DialogSeam::printDialog(printer.get(), this))
+        return;
+    // Printed to a file, the page goes out as the view's own PDF, text and all, rather than as
+    // pictures of its pages drawn on the printer.
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        HTMLVisore()->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
+    m_printer = std::move(printer);
+    HTMLVisore()->print(m_printer.get());
 }
 
-// Arrives with loading a single invoice file.
 void mainWindow::gui_caricaftt_Action()
 {
+    QString folder = workingFolder();
+    if (folder.isEmpty()) {
+        // The message does not wait: the dialog opens at once.
+        App::mostraBox(QStringLiteral("Attenzione"), QStringLiteral("Locazione: App.FileCaricafattura"),
+                       QStringLiteral("Non avendo specificato alcuna cartella di lavoro, viene selezionata la cartella 'Documenti'")
+                           + kLineEnd + kLineEnd
+                           + QStringLiteral("Per selezionare la cartella di lavoro, accedi al menu File -> Preferenze..."),
+                       2);
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    const QString chosen = DialogSeam::openFileName(this, QStringLiteral("Scegli un file XML o PM7"), folder,
+                                                    FileAccettati::xml().dialogFilter());
+    gui_filename()->setText(QString());
+    gui_filetype()->setText(QString());
+    CaricaSingolaFatturaConFolderitem(chosen);
 }
 
 // Arrives with the date filter.
@@ -250,14 +313,23 @@ void mainWindow::gui_cestinaDataFine_Action()
 {
 }
 
-// Arrives with the stylesheets: the rows after "Standard".
+// "Standard" comes with the layout. The rows go in at once: the import has a thread of its
+// own, so there is nothing to yield to between them.
 void mainWindow::gui_popUpXSL_Open()
 {
+    gui_popUpXSL()->addItem(kMinisteriale);
+    gui_popUpXSL()->addItem(Stylesheets::AssoSoftware);
 }
 
-// Arrives with the stylesheets: rendering the kept invoice again.
 void mainWindow::gui_popUpXSL_Change()
 {
+    if (gui_popUpXSL()->currentText() == Stylesheets::Standard)
+        App::Log(QStringLiteral("mainWindow.gui_popUpXSL.Change - Sono sotto Win o MacOS quindi applico il mio foglio "
+                                "di stile originale 'app.kFoglioDiStileXSL_originaleTolvanio' "));
+    // The chooser is enabled only once an invoice has loaded; a change made from code before
+    // that finds nothing to show.
+    if (const std::shared_ptr<XmlDocument> document = App::instance()->fileXML())
+        renderDocument(*document);
 }
 
 void mainWindow::Event_Open()
@@ -332,10 +404,89 @@ void mainWindow::ripopolaListBoxFornitori()
     database.commit();
 }
 
-// Arrives with loading a single invoice file.
 void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
 {
-    Q_UNUSED(path)
+    if (path.isEmpty()) {
+        App::mostraBox(kLoadRaised, kLoadPlaceCancelled,
+                       QStringLiteral("L'utente ha deliberatamente scelto di uscire dalla finestra di selezione"), 2);
+        gui_stampaFatturaSingola()->setEnabled(false);
+        return;
+    }
+
+    // Every step of the file runs first; its log lines and messages then follow in the order
+    // the steps would have written them.
+    const InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path);
+    const QString &name = decoded.name;
+    if (decoded.outcome == InvoiceDecoder::Outcome::TimeStampReceipt) {
+        App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questa è una marca temporale, non una fattura"), 3);
+        mostraManuale();
+        return;
+    }
+
+    gui_filename()->setText(name);
+    gui_filetype()->setText(decoded.extension);
+
+    if (InvoiceDecoder::isPlainXmlExtension(decoded.extension)) {
+        App::Log(kXmlLog + QStringLiteral("Controllo se il documento è una fattura..."));
+        if (decoded.outcome == InvoiceDecoder::Outcome::XmlUnreadable) {
+            mostraManuale();
+            App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
+                     + QStringLiteral(" (di tipo XML)"));
+            reportCannotRead(name);
+            return;
+        }
+        if (decoded.outcome == InvoiceDecoder::Outcome::XmlNotInvoice) {
+            App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questo è un file XML ma non una fattura elettronica"), 3);
+            App::Log(kLoadLog + QStringLiteral("Questo (") + name + QStringLiteral(") è un file XML ma non una fattura"));
+            gui_filename()->setText(QString());
+            gui_filetype()->setText(QString());
+            mostraManuale();
+            return;
+        }
+        App::Log(kXmlLog + QStringLiteral("Doc. ") + name + QStringLiteral(" XML"));
+    } else {
+        App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M"));
+        if (decoded.outcome == InvoiceDecoder::Outcome::EnvelopeUnreadable) {
+            mostraManuale();
+            App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
+                     + QStringLiteral(" (di tipo P7M)"));
+            reportCannotRead(name);
+            return;
+        }
+        if (decoded.base64Fallback)
+            App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M CRIPTATO BASE64"));
+        App::Log(kLoadLog + QStringLiteral("Doc. ") + name
+                 + (decoded.windows1252 ? QStringLiteral(" P7M con encoding Windows-1252")
+                                        : QStringLiteral(" P7M con encoding UTF-8")));
+        if (decoded.outcome == InvoiceDecoder::Outcome::EnvelopeNotXml) {
+            App::mostraBox(kLoadRaised, kLoadPlace,
+                           QStringLiteral("Non riesco a caricare la fattura ") + name + kLineEnd + kLineEnd
+                               + QStringLiteral("Errore XML: ") + decoded.error,
+                           3);
+            mostraManuale();
+            return;
+        }
+    }
+
+    App::instance()->setFileXML(decoded.document);
+    renderDocument(*decoded.document);
+    gui_stampaFatturaSingola()->setEnabled(true);
+    gui_stampaFatturaSingola()->repaint();
+    gui_popUpXSL()->setEnabled(true);
+}
+
+void mainWindow::renderDocument(const XmlDocument &document)
+{
+    // A row the program carries no stylesheet for renders nothing: the view keeps its page.
+    const QByteArray stylesheet = Stylesheets::text(gui_popUpXSL()->currentText());
+    if (stylesheet.isEmpty())
+        return;
+    const InvoicePage::Result page = m_invoicePage.render(document, stylesheet);
+    if (page.url.isEmpty()) {
+        HTMLVisore()->setHtml(QString::fromUtf8(InvoicePage::messagePage(page.error)));
+        return;
+    }
+    HTMLVisore()->load(page.url);
 }
 
 void mainWindow::closeEvent(QCloseEvent *event)
@@ -424,4 +575,6 @@ void mainWindow::connectHandlers()
     connect(gui_cestinaDataInizio(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataInizio_Action);
     connect(gui_cestinaDataFine(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataFine_Action);
     connect(gui_popUpXSL(), &QComboBox::currentIndexChanged, this, &mainWindow::gui_popUpXSL_Change);
+    // A print on a printer has ended: its printer can go.
+    connect(HTMLVisore(), &QWebEngineView::printFinished, this, [this] { m_printer.reset(); });
 }

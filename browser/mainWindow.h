@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/InvoicePage.h"
+
 #include <QMainWindow>
 #include <QList>
 #include <QPointer>
@@ -12,10 +14,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPrinter;
 class QPushButton;
 class QRect;
 class QTableWidget;
 class QWebEngineView;
+class XmlDocument;
 
 namespace Ui {
 class mainWindow;
@@ -106,7 +110,13 @@ private:
     void bindEditMenu();
     void connectHandlers();
 
+    // Shows the document through the stylesheet of the chooser's current row.
+    void renderDocument(const XmlDocument &document);
+
     std::unique_ptr<Ui::mainWindow> m_ui;
+    InvoicePage m_invoicePage;
+    // The printer of a print the view is still sending; it has to outlive the job.
+    std::unique_ptr<QPrinter> m_printer;
 
     static QPointer<mainWindow> s_instance;
 };

@@ -12,6 +12,7 @@
 #include "browser/XmlDocument.h"
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"
+#include "platform/LayoutFonts.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/SqliteDatabase.h"
 
@@ -117,7 +118,7 @@ mainWindow::mainWindow()
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    applyLayoutFonts();
+    LayoutFonts::apply(centralWidget());
     setUpLists();
     setUpHtmlView();
     bindEditMenu();
@@ -504,21 +505,6 @@ bool mainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// The layout's text sizes are pixel sizes, like all its measures; a .ui file can only state
-// points, so each size set there is taken as pixels here. Controls without a size of their own
-// keep the platform's default font.
-void mainWindow::applyLayoutFonts()
-{
-    const QList<QWidget *> controls = centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *control : controls) {
-        QFont font = control->font();
-        if (!(font.resolveMask() & QFont::SizeResolved) || font.pointSize() <= 0)
-            continue;
-        font.setPixelSize(font.pointSize());
-        control->setFont(font);
-    }
 }
 
 void mainWindow::setUpLists()

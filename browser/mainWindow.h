@@ -104,7 +104,6 @@ protected:
 private:
     mainWindow();
 
-    void applyLayoutFonts();
     void setUpLists();
     void setUpHtmlView();
     void bindEditMenu();

@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
+#include "platform/LayoutFonts.h"
 #include "platform/SqliteDatabase.h"
 
 #include "tests/support/TestPaths.h"
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
             EXPECT_EQ(control->font().pointSizeF(), defaultFont.pointSizeF());
         }
         EXPECT_EQ(control->font().bold(), c.bold);
-        EXPECT_EQ(control->font().family(), defaultFont.family());
+        EXPECT_EQ(control->font().family(), LayoutFonts::systemFamily());
         if (c.text) {
             EXPECT_EQ(control->property("text").toString(), QString::fromUtf8(c.text));
         }

@@ -195,7 +195,7 @@ const std::vector<const char *> kCompleteInvoiceValues = {
     "<th style=\"width:200px\">Modalità pagamento</th><th>Dettagli</th>"
     "<th style=\"width:180px\">Scadenze</th><th class=\"ximport\">Importo</th>",
     "<td>MP05 <span>Bonifico</span></td>",
-    "Beneficiario <span>Cartoleria Tolvanio</span><br>IBAN <span>IT60X0542811101000000123456</span><br>"
+    "Beneficiario <span>Cartoleria Bianchi</span><br>IBAN <span>IT60X0542811101000000123456</span><br>"
     "ABI <span>05428</span> CAB <span>11101</span> BIC <span>BPMIITMMXXX</span><br>"
     "<span>Banca Esempio</span><br>Codice pagamento <span>PAG-1</span>------------------------</td>",
     "<td>Data termine 07-03-2019 30gg<br>Data scadenza 06-04-2019</td><td class=\"import\">1.000,00</td>",
@@ -227,7 +227,7 @@ const PageCase kPageCases[] = {
           {"<label class=\"headerLabel\">Cedente/prestatore (fornitore) </label>",
            "<label class=\"headerLabel\">Cessionario/committente (cliente) </label>",
            "<td class=\"tdHead\"><table class=\"tableHead\">",
-           "Denominazione: <span>Cartoleria Tolvanio S.r.l.</span>",
+           "Denominazione: <span>Cartoleria Bianchi S.r.l.</span>",
            "Cognome nome: <span>Rossi</span> <span>Mario</span>",
            "<th>Tipologia documento</th><th class=\"perc\">Art. 73</th><th>Numero documento</th>"
            "<th class=\"data\">Data documento</th><th>Codice destinatario</th>",
@@ -248,7 +248,7 @@ const PageCase kPageCases[] = {
            "<label class=\"headerLabel\">Fornitore </label>",
            "<td class=\"tdHeadFornitore\"><table class=\"tableHead\"><tr><td><div class=\"headBorder\">"
            "<label class=\"headerLabel\">Cliente </label>",
-           "Denominazione: <span style=\"font-weight: bold;\">Cartoleria Tolvanio S.r.l.</span>",
+           "Denominazione: <span style=\"font-weight: bold;\">Cartoleria Bianchi S.r.l.</span>",
            "Cognome nome: <span style=\"font-weight: bold;\">Rossi</span> <span style=\"font-weight: bold;\">Mario</span>",
            "<div style=\"height:10px\"></div><hr><table class=\"tbTitolo\"><thead><tr><th>Dati Documento</th>",
            "<th class=\"data\">Data doc.</th>", "<td>TD01 Fattura</td>",

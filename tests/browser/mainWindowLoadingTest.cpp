@@ -428,7 +428,7 @@ QList<LoadCase> loadCases()
 TEST_F(MainWindowLoadingTest, EachFileLeadsToItsMessagesLogLinesAndState)
 {
     const QString previousName = QStringLiteral("precedente.xml");
-    const QString previousSupplier = QStringLiteral("Cartoleria Tolvanio S.r.l.");
+    const QString previousSupplier = QStringLiteral("Cartoleria Bianchi S.r.l.");
     const QString previous = write(previousName, sourceFile(QStringLiteral("tests/data/invoices/fpr12-completa.xml")));
 
     for (const LoadCase &c : loadCases()) {
@@ -606,7 +606,7 @@ TEST_F(MainWindowLoadingTest, ChoosingAnotherStylesheetRendersTheKeptDocumentAga
     chooser->setCurrentText(Stylesheets::Standard);
     EXPECT_EQ(logLines(m_folder).mid(logBefore), QStringList{kStandardChangeLine});
     EXPECT_TRUE(waitFor([&] { return shownPageFile(view()) == expectedPage(second, Stylesheets::Standard); }));
-    EXPECT_TRUE(waitForPageText(view(), QStringLiteral("Cartoleria Tolvanio S.r.l.")));
+    EXPECT_TRUE(waitForPageText(view(), QStringLiteral("Cartoleria Bianchi S.r.l.")));
 }
 
 // A failed envelope leaves the old document kept, but the chooser is off: no change can bring

@@ -15,6 +15,7 @@
 #include "tests/browser/EnvelopeMaker.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <QComboBox>
@@ -55,23 +56,11 @@ const QString kStandardChangeLine = QStringLiteral(
     "'app.kFoglioDiStileXSL_originaleTolvanio' ");
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// WebEngine answers on its own time; give it room on a loaded machine.
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 30000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 QByteArray sourceFile(const QString &relative)
 {
-    QFile file(QDir(TestPaths::sourceDir()).filePath(relative));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return file.readAll();
+    const QByteArray bytes = TestPaths::sourceFile(relative);
+    EXPECT_FALSE(bytes.isEmpty()) << relative.toStdString();
+    return bytes;
 }
 
 QByteArray invoice()

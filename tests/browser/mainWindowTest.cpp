@@ -9,6 +9,7 @@
 #include "platform/SqliteDatabase.h"
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <QAction>
@@ -43,23 +44,7 @@ namespace {
 const QString kArchive = QStringLiteral("dbFatture.sqlite");
 const QColor kTint(232, 239, 255);
 
-// WebEngine answers on its own time; give it room on a loaded machine.
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-QByteArray sourceFile(const QString &relative)
-{
-    QFile file(QDir(TestPaths::sourceDir()).filePath(relative));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestPaths::sourceFile;
 
 // The archive as the program delivers it (its own schema), holding the rows of the script.
 void makeArchive(const WorkingFolder &folder, const QString &rowsScript)

@@ -1,6 +1,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace TestPaths {
 
@@ -18,6 +19,12 @@ QString samplesDir()
 {
     const QString dir = QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/samples/fatturapa"));
     return QDir(dir).exists() ? QDir::cleanPath(dir) : QString();
+}
+
+QByteArray sourceFile(const QString &relative)
+{
+    QFile file(QDir(sourceDir()).filePath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace TestPaths

@@ -11,5 +11,7 @@ QString runDir();
 // The tax authority's published examples, or an empty text when the folder is absent:
 // tests that use them skip then.
 QString samplesDir();
+// A file of the source tree, by its path below the source folder; empty when unreadable.
+QByteArray sourceFile(const QString &relative);
 
 } // namespace TestPaths

@@ -11,8 +11,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -73,9 +75,13 @@ QFont calendarFont(qint64 size, bool bold)
     return font;
 }
 
+// Toward zero. A control one pixel wide has a column width of 0, so a press divides 0 by 0:
+// such a quotient counts as 0, and one beyond the integer range as the nearest end of it.
 qint64 truncated(double value)
 {
-    return static_cast<qint64>(value);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<qint64>(std::clamp(value, -9.0e18, 9.0e18));
 }
 
 // A new picture is white in every pixel; a size below one pixel gives no picture at all.
@@ -216,7 +222,9 @@ void vcCalendar::GetRect(qint64 x, qint64 y, Qt::KeyboardModifiers keys)
             if (!self)
                 return;
         }
-        const bool wholeYear = keys & Qt::ShiftModifier;
+        // Shift counts as it is held now: after the credit box, when that has been dismissed.
+        const Qt::KeyboardModifiers held = (keys & Qt::AltModifier) ? heldKeys() : keys;
+        const bool wholeYear = held & Qt::ShiftModifier;
         if (px < e)
             dDisplayMonth = wholeYear ? dDisplayMonth.addYears(-1) : dDisplayMonth.addMonths(-1);
         else if (px > static_cast<double>(W) - e)
@@ -421,8 +429,14 @@ vcCalendar::CellPlace vcCalendar::cellPlace(qint64 cell) const
 
 void vcCalendar::DrawCalendar()
 {
-    if (pCalendar.isNull())
+    Q_ASSERT_X(QThread::currentThread() == thread(), "vcCalendar::DrawCalendar",
+               "the calendar is drawn on the GUI thread only");
+    if (pCalendar.isNull()) {
+        // A control that opened with no area has no back buffer; its cells must still hold
+        // the shown month, so that a press after it has grown picks a real day.
+        PopulateDayLabels(dDisplayMonth);
         return;
+    }
 
     QString report;
     {
@@ -580,6 +594,8 @@ void vcCalendar::redraw()
 
 void vcCalendar::SelectDate(const QDateTime &d)
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "vcCalendar::SelectDate",
+               "the selection is made and announced on the GUI thread only");
     const QDateTime value = d;
     // The same object serves every selection: a handler that kept it sees the next one.
     if (!dSelectedDate)

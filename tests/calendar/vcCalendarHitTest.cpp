@@ -126,31 +126,40 @@ TEST_F(TitleBand, EveryPressRedrawsTheWeekdayBandNever)
     }
 }
 
+// Shift is read when the box has been dismissed, not when the press began.
 TEST_F(TitleBand, AltPressShowsTheCreditBeforeMoving)
 {
     const struct
     {
         int x;
         Qt::KeyboardModifiers keys;
+        Qt::KeyboardModifiers keysWhenDismissed;
+        int showsYear;
         int showsMonth;
-    } cases[] = {{5, Qt::AltModifier, 9},
-                 {210, Qt::AltModifier, 11},
-                 {210, Qt::AltModifier | Qt::ShiftModifier, 10},
-                 {110, Qt::AltModifier, 10}};
+    } cases[] = {{5, Qt::AltModifier, Qt::NoModifier, 2019, 9},
+                 {210, Qt::AltModifier, Qt::NoModifier, 2019, 11},
+                 {210, Qt::AltModifier | Qt::ShiftModifier, Qt::ShiftModifier, 2020, 10},
+                 {210, Qt::AltModifier | Qt::ShiftModifier, Qt::NoModifier, 2019, 11},
+                 {5, Qt::AltModifier, Qt::ShiftModifier, 2018, 10},
+                 {110, Qt::AltModifier, Qt::ShiftModifier, 2019, 10},
+                 {110, Qt::AltModifier, Qt::NoModifier, 2019, 10}};
     for (const auto &c : cases) {
         messages.clear();
+        keysHeld = c.keys;
         vcCalendar &cal = openCalendar();
         QDateTime shownWhileBoxUp;
-        whileMessageShown = [&] { shownWhileBoxUp = vcCalendarTestAccess::displayMonth(cal); };
+        whileMessageShown = [&] {
+            shownWhileBoxUp = vcCalendarTestAccess::displayMonth(cal);
+            keysHeld = c.keysWhenDismissed;
+        };
 
         click(c.x, 5, c.keys);
 
         ASSERT_EQ(messages.size(), 1) << c.x;
         EXPECT_EQ(messages.first(), vcCalendarTestAccess::aboutText(cal));
         EXPECT_EQ(shownWhileBoxUp.date(), QDate(2019, 10, 1));
-        const QDate shown = vcCalendarTestAccess::displayMonth(cal).date();
-        const int expectedYear = (c.keys & Qt::ShiftModifier) ? 2020 : 2019;
-        EXPECT_EQ(shown, QDate(expectedYear, c.showsMonth, 1)) << c.x;
+        EXPECT_EQ(vcCalendarTestAccess::displayMonth(cal).date(), QDate(c.showsYear, c.showsMonth, 1))
+            << c.x << " keys " << c.keys.toInt() << " then " << c.keysWhenDismissed.toInt();
     }
 }
 
@@ -161,6 +170,43 @@ TEST_F(TitleBand, AltOutsideTheTitleShowsNoCredit)
     click(110, 100, Qt::AltModifier);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(vcCalendarTestAccess::selectedDate(cal)->date(), QDate(2019, 10, 16));
+}
+
+// A control that opened with no area (or one pixel) and grew afterwards keeps its missing
+// pictures, but its presses still pick real days of the shown month and its neighbours.
+using ControlWithoutArea = CalendarFixture;
+
+TEST_F(ControlWithoutArea, PressesPickRealDays)
+{
+    const struct
+    {
+        const char *name;
+        QSize openedAt;
+        QSize pressedAt;
+        int x;
+        int y;
+        QDate picked;
+    } cases[] = {
+        {"NoAreaThenGrown", QSize(0, 0), QSize(224, 180), 100, 100, QDate(2019, 10, 16)},
+        {"NoWidthThenGrown", QSize(0, 180), QSize(224, 180), 0, 36, QDate(2019, 9, 29)},
+        {"NoHeightThenGrown", QSize(224, 0), QSize(224, 180), 223, 179, QDate(2019, 11, 9)},
+        // Column width 0: the column of any press is the first one.
+        {"OnePixelWide", QSize(1, 180), QSize(1, 180), 0, 100, QDate(2019, 10, 13)},
+    };
+    for (const auto &c : cases) {
+        vcCalendar cal;
+        cal.resize(c.openedAt);
+        cal.Event_Open();
+        cal.resize(c.pressedAt);
+        QList<QDate> picks;
+        QObject::connect(&cal, &vcCalendar::DateSelected, &cal,
+                         [&](const QDateTime &date) { picks << date.date(); });
+
+        EXPECT_FALSE(cal.Event_MouseDown(c.x, c.y, Qt::NoModifier)) << c.name;
+
+        ASSERT_EQ(picks.size(), 1) << c.name;
+        EXPECT_EQ(picks.first(), c.picked) << c.name;
+    }
 }
 
 // The second press of a double click reaches a widget as a double click only; it must still

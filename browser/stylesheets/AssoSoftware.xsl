@@ -1291,7 +1291,7 @@
                     </xsl:call-template>
                   </xsl:if>
                 </td>
-                <td class="textCenter">
+                <td>
                   <xsl:choose>
                     <xsl:when test="$PECDestinatario">
                       <xsl:text>Indicata PEC</xsl:text>

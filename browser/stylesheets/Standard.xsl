@@ -993,7 +993,7 @@
                             <div class="headContent">
                               <xsl:if test="Anagrafica/Denominazione">
                                 <xsl:text>Denominazione: </xsl:text>
-                                <span>
+                                <span style="font-weight: bold;">
                                   <xsl:value-of select="Anagrafica/Denominazione"/>
                                 </span>
                               </xsl:if>
@@ -1002,13 +1002,13 @@
                               <xsl:if test="Anagrafica/Cognome or Anagrafica/Nome">
                                 <xsl:text>Cognome nome: </xsl:text>
                                 <xsl:if test="Anagrafica/Cognome">
-                                  <span>
+                                  <span style="font-weight: bold;">
                                     <xsl:value-of select="Anagrafica/Cognome"/>
                                   </span>
                                 </xsl:if>
                                 <xsl:text> </xsl:text>
                                 <xsl:if test="Anagrafica/Nome">
-                                  <span>
+                                  <span style="font-weight: bold;">
                                     <xsl:value-of select="Anagrafica/Nome"/>
                                   </span>
                                 </xsl:if>
@@ -1299,7 +1299,7 @@
                     </xsl:call-template>
                   </xsl:if>
                 </td>
-                <td class="textCenter">
+                <td>
                   <xsl:choose>
                     <xsl:when test="$PECDestinatario">
                       <xsl:text>Indicata PEC</xsl:text>

@@ -139,8 +139,9 @@ const std::vector<const char *> kCompleteInvoiceValues = {
     "Riferimento Amministrazione: <span>AMM-7</span>",
     "<br><label class=\"headerLabel\">Terzo Intermediario  </label>",
     "Pec: <span>cliente@pec.example.it</span>",
-    // A PEC recipient wins over the code, and the recipient code 0000000 is never shown.
-    "<td class=\"textCenter\">Indicata PEC</td>",
+    // A PEC recipient wins over the code, and the recipient code 0000000 is never shown; of
+    // the document row only the number and the date are centred.
+    "<td class=\"data\">07-03-2019</td><td>Indicata PEC</td></tr>",
     "<td>SI</td><td class=\"textCenter\">FT/2019/7</td><td class=\"data\">07-03-2019</td>",
     "<thead><tr><th>Causale</th></tr></thead><tbody><tr><td>PRIMA PARTE DELLA CAUSALE SECONDA PARTE</td>",
     // References without a line number, the blank one included, head the lines table.
@@ -250,6 +251,8 @@ const PageCase kPageCases[] = {
            "<label class=\"headerLabel\">Cliente </label>",
            "Denominazione: <span style=\"font-weight: bold;\">Cartoleria Bianchi S.r.l.</span>",
            "Cognome nome: <span style=\"font-weight: bold;\">Rossi</span> <span style=\"font-weight: bold;\">Mario</span>",
+           // The third party stands inside the supplier box, so its name is bold too.
+           "Denominazione: <span style=\"font-weight: bold;\">Intermediario Servizi S.p.A.</span>",
            "<div style=\"height:10px\"></div><hr><table class=\"tbTitolo\"><thead><tr><th>Dati Documento</th>",
            "<th class=\"data\">Data doc.</th>", "<td>TD01 Fattura</td>",
            "<div class=\"separa\"></div><table class=\"tbTitolo\"><thead><tr><th>Prodotti e Servizi</th></tr></thead></table>"
@@ -275,7 +278,7 @@ const PageCase kPageCases[] = {
       "Regime fiscale: <span>RF99 <span>(!!! codice non previsto !!!)</span></span>",
       "<br><label class=\"headerLabel\">Soggetto Emittente (cessionario committente)  </label>",
       "<td>TD99 <span>(!!! codice non previsto !!!)</span></td>",
-      "<td class=\"textCenter\">UFABCD</td>",
+      "<td class=\"data\">30-11-2020</td><td>UFABCD</td></tr>",
       // The line's own transport-document text replaces the body's documents pointing to it.
       "<div class=\"tx-xsmall\">DDT SCRITTO DAL MITTENTE</div>",
       "<td class=\"import\">100,00<div class=\"tx-xsmall\">PREZZO A CORPO</div></td>",
@@ -306,6 +309,7 @@ const PageCase kPageCases[] = {
       "<div class=\"dtASWRELSTD\"></div>",
       "Cognome nome: <span style=\"font-weight: bold;\">Verdi</span> <span style=\"font-weight: bold;\">Luisa</span>",
       "Denominazione: <span style=\"font-weight: bold;\">Comune di Esempio</span>",
+      "Cognome nome: <span style=\"font-weight: bold;\">Bianchi</span> <span style=\"font-weight: bold;\">Anna</span>",
       "<td>TD99 <span>(!!! codice non previsto !!!)</span></td>", "<td>TD04 Nota di credito</td>",
       "<tr><td></td><td>------------------------<div class=\"tx-xsmall\">Dati aggiuntivi INFO</div></td>",
       "<span>SECONDA LINEA DEL SECONDO CORPO</span>"},
@@ -315,7 +319,7 @@ const PageCase kPageCases[] = {
      {"Denominazione: <span>Fornitore Versione Uno Zero</span>",
       "Regime fiscale: <span>RF02 (contribuenti minimi)</span>",
       "<td>TD06 (parcella)</td><td></td><td class=\"textCenter\">10/2014</td><td class=\"data\">30-06-2014</td>"
-      "<td class=\"textCenter\">AAA111</td>",
+      "<td>AAA111</td>",
       "<span>Parcella professionale</span>", "<span>S (scissione dei pagamenti)</span>",
       "<td colspan=\"4\" class=\"import\">122,00</td>"},
      {"Indicata PEC", "Pec:"}},
@@ -355,6 +359,25 @@ const PageCase kPageCases[] = {
       "<td>TD07 Fattura semplificata</td>", "<p id=\"autore\">"},
      {"Prodotti e Servizi", "Modalità di pagamento e Scadenze", "Riepiloghi IVA e totali",
       "font-weight: bold;\">Verdi"}},
+
+    // Empty coded elements add no text, a code list without an empty case excepted; the code
+    // 0000000 without a PEC leaves the recipient cell empty.
+    {"AssoSoftware_empty_codes", "fpa12-codici-vuoti.xml", "AssoSoftware",
+     {"Regime fiscale: <span></span>",
+      "<br><label class=\"headerLabel\">Terzo Intermediario o Soggetto Emittente </label>",
+      "<tbody><tr><td></td><td>SI</td><td class=\"textCenter\">V-1</td><td class=\"data\">05-01-2021</td>"
+      "<td></td></tr>",
+      // The marked line keeps every further management datum but the marker and the house one.
+      "<tr><td></td><td>------------------------<div class=\"tx-xsmall\">TRIGA-TESTO ASWTRIGA</div></td>",
+      "<tr><td></td><td class=\"import\">100,00</td><td class=\"import\">4,00</td>",
+      "<tr><td></td><td class=\"import\">20,00</td><td></td><td class=\"import\">2,00</td></tr>",
+      "<tr><td></td><td>IBAN <span>IT60X0542811101000000123456</span><br></td>"},
+     {"codice non previsto", "CASA-TESTO", "RIGA MARCATA", "0000000", "decodifica"}},
+    {"Standard_empty_codes", "fpa12-codici-vuoti.xml", "Standard",
+     {"<br><label class=\"headerLabel\">Terzo Intermediario o Soggetto Emittente </label>",
+      "Denominazione: <span style=\"font-weight: bold;\">Terzo Senza Ruolo</span>",
+      "<td class=\"data\">05-01-2021</td><td></td></tr>", "<div class=\"dtASWRELSTD\"></div>"},
+     {"codice non previsto", "0000000"}},
 
     {"AssoSoftware_unknown_root", "radice-sconosciuta.xml", "AssoSoftware",
      {"<body><div id=\"fattura-container\"></div></body>"}, {"NON-MOSTRATO", "id=\"fattura-elettronica\""}},
@@ -413,6 +436,164 @@ TEST(StylesheetsTest, SeveralBodiesShareOneHeader)
     EXPECT_EQ(standard.flat.count("<th>Dati Documento</th>"), 2);
     EXPECT_EQ(standard.flat.count("<th>Prodotti e Servizi</th>"), 2);
     EXPECT_EQ(standard.flat.count("<hr>"), 1);
+}
+
+// A small 1.2 invoice holding one value of every coded element the sheets turn into text;
+// each @NAME@ is replaced before parsing.
+const char kCodedInvoice[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<p:FatturaElettronica xmlns:p="http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2" versione="FPR12">
+  <FatturaElettronicaHeader>
+    <DatiTrasmissione><CodiceDestinatario>ABC1234</CodiceDestinatario></DatiTrasmissione>
+    <CedentePrestatore><DatiAnagrafici><Anagrafica><Denominazione>Ditta</Denominazione></Anagrafica>
+      <RegimeFiscale>@RF@</RegimeFiscale></DatiAnagrafici></CedentePrestatore>
+    <CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale></DatiAnagrafici>
+    </CessionarioCommittente>
+  </FatturaElettronicaHeader>
+  <FatturaElettronicaBody>
+    <DatiGenerali><DatiGeneraliDocumento>
+      <TipoDocumento>@TD@</TipoDocumento><Divisa>EUR</Divisa><Data>2021-02-03</Data><Numero>1</Numero>
+      <DatiRitenuta><TipoRitenuta>@RT@</TipoRitenuta><ImportoRitenuta>2</ImportoRitenuta>
+        <AliquotaRitenuta>20</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>
+      <DatiCassaPrevidenziale><TipoCassa>@TC@</TipoCassa><AlCassa>4</AlCassa>
+        <ImportoContributoCassa>4</ImportoContributoCassa><ImponibileCassa>100</ImponibileCassa>
+        <AliquotaIVA>22.00</AliquotaIVA></DatiCassaPrevidenziale>
+      <Art73>SI</Art73>
+    </DatiGeneraliDocumento></DatiGenerali>
+    <DatiBeniServizi>
+      <DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>Riga</Descrizione>
+        <PrezzoUnitario>10</PrezzoUnitario><PrezzoTotale>10</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>
+      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>10</ImponibileImporto>
+        <Imposta>2.20</Imposta><EsigibilitaIVA>@ESIG@</EsigibilitaIVA></DatiRiepilogo>
+    </DatiBeniServizi>
+    <DatiPagamento><CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento>
+      <ModalitaPagamento>@MP@</ModalitaPagamento><ImportoPagamento>12.20</ImportoPagamento>
+    </DettaglioPagamento></DatiPagamento>
+  </FatturaElettronicaBody>
+</p:FatturaElettronica>)";
+
+struct CodeText {
+    const char *code;
+    const char *text;
+    const char *standardText; // where the Standard sheet words it otherwise
+};
+
+// One code list: where its code goes in kCodedInvoice, a code that the other cases keep, and
+// how a code and its text show on the page (%1 the code, %2 the text).
+struct CodeList {
+    const char *placeholder;
+    const char *neutralCode;
+    const char *shown;
+    std::vector<CodeText> entries;
+};
+
+const CodeList kCodeLists[] = {
+    {"@TD@", "TD01", "<td>%1 %2</td><td>SI</td>",
+     {{"TD01", "(fattura)", "Fattura"},
+      {"TD02", "(acconto/anticipo su fattura)", "Acconto/Anticipo su fattura"},
+      {"TD03", "(acconto/anticipo su parcella)", "Acconto/Anticipo su parcella"},
+      {"TD04", "(nota di credito)", "Nota di credito"},
+      {"TD05", "(nota di debito)", "Nota di debito"},
+      {"TD06", "(parcella)", "Parcella"},
+      {"TD20", "(autofattura)", "Autofattura"},
+      {"TD07", "(fattura semplificata)", "Fattura semplificata"},
+      {"TD08", "(nota di credito semplificata)", "Nota di credito semplificata"},
+      {"TD09", "(nota di debito semplificata)", "Nota di debito semplificata"}}},
+    {"@RF@", "RF01", "Regime fiscale: <span>%1 %2</span>",
+     {{"RF01", "(ordinario)", nullptr},
+      {"RF02", "(contribuenti minimi)", nullptr},
+      {"RF03", "(nuove iniziative produttive)", nullptr},
+      {"RF04", "(agricoltura e attività connesse e pesca)", nullptr},
+      {"RF05", "(vendita sali e tabacchi)", nullptr},
+      {"RF06", "(commercio fiammiferi)", nullptr},
+      {"RF07", "(editoria)", nullptr},
+      {"RF08", "(gestione servizi telefonia pubblica)", nullptr},
+      {"RF09", "(rivendita documenti di trasporto pubblico e di sosta)", nullptr},
+      {"RF10", "(intrattenimenti, giochi e altre attività di cui alla tariffa allegata al DPR 640/72)", nullptr},
+      {"RF11", "(agenzie viaggi e turismo)", nullptr},
+      {"RF12", "(agriturismo)", nullptr},
+      {"RF13", "(vendite a domicilio)", nullptr},
+      {"RF14", "(rivendita beni usati, oggetti d’arte, d’antiquariato o da collezione)", nullptr},
+      {"RF15", "(agenzie di vendite all’asta di oggetti d’arte, antiquariato o da collezione)", nullptr},
+      {"RF16", "(IVA per cassa P.A.)", nullptr},
+      {"RF17", "(IVA per cassa - art. 32-bis, D.L. 83/2012)", nullptr},
+      {"RF18", "(altro)", nullptr},
+      {"RF19", "(Regime forfettario)", nullptr}}},
+    {"@TC@", "TC01", "<td>%1 %2</td><td class=\"import\">100,00</td>",
+     {{"TC01", "(Cassa Nazionale Previdenza e Assistenza Avvocati e Procuratori legali)", nullptr},
+      {"TC02", "(Cassa Previdenza Dottori Commercialisti)", nullptr},
+      {"TC03", "(Cassa Previdenza e Assistenza Geometri)", nullptr},
+      {"TC04", "(Cassa Nazionale Previdenza e Assistenza Ingegneri e Architetti liberi profess.)", nullptr},
+      {"TC05", "(Cassa Nazionale del Notariato)", nullptr},
+      {"TC06", "(Cassa Nazionale Previdenza e Assistenza Ragionieri e Periti commerciali)", nullptr},
+      {"TC07", "(Ente Nazionale Assistenza Agenti e Rappresentanti di Commercio-ENASARCO)", nullptr},
+      {"TC08", "(Ente Nazionale Previdenza e Assistenza Consulenti del Lavoro-ENPACL)", nullptr},
+      {"TC09", "(Ente Nazionale Previdenza e Assistenza Medici-ENPAM)", nullptr},
+      {"TC10", "(Ente Nazionale Previdenza e Assistenza Farmacisti-ENPAF)", nullptr},
+      {"TC11", "(Ente Nazionale Previdenza e Assistenza Veterinari-ENPAV)", nullptr},
+      {"TC12", "(Ente Nazionale Previdenza e Assistenza Impiegati dell'Agricoltura-ENPAIA)", nullptr},
+      {"TC13", "(Fondo Previdenza Impiegati Imprese di Spedizione e Agenzie Marittime)", nullptr},
+      {"TC14", "(Istituto Nazionale Previdenza Giornalisti Italiani-INPGI)", nullptr},
+      {"TC15", "(Opera Nazionale Assistenza Orfani Sanitari Italiani-ONAOSI)", nullptr},
+      {"TC16", "(Cassa Autonoma Assistenza Integrativa Giornalisti Italiani-CASAGIT)", nullptr},
+      {"TC17", "(Ente Previdenza Periti Industriali e Periti Industriali Laureati-EPPI)", nullptr},
+      {"TC18", "(Ente Previdenza e Assistenza Pluricategoriale-EPAP)", nullptr},
+      {"TC19", "(Ente Nazionale Previdenza e Assistenza Biologi-ENPAB)", nullptr},
+      {"TC20", "(Ente Nazionale Previdenza e Assistenza Professione Infermieristica-ENPAPI)", nullptr},
+      {"TC21", "(Ente Nazionale Previdenza e Assistenza Psicologi-ENPAP)", nullptr},
+      {"TC22", "(INPS)", nullptr}}},
+    {"@MP@", "MP01", "<td>%1 <span>%2</span></td>",
+     {{"MP01", "Contanti", nullptr},
+      {"MP02", "Assegno", nullptr},
+      {"MP03", "Assegno circolare", nullptr},
+      {"MP04", "Contanti presso Tesoreria", nullptr},
+      {"MP05", "Bonifico", nullptr},
+      {"MP06", "Vaglia cambiario", nullptr},
+      {"MP07", "Bollettino bancario", nullptr},
+      {"MP08", "Carta di pagamento", nullptr},
+      {"MP09", "RID", nullptr},
+      {"MP10", "RID utenze", nullptr},
+      {"MP11", "RID veloce", nullptr},
+      {"MP12", "RIBA", nullptr},
+      {"MP13", "MAV", nullptr},
+      {"MP14", "Quietanza erario", nullptr},
+      {"MP15", "Giroconto su conti di contabilità speciale", nullptr},
+      {"MP16", "Domiciliazione bancaria", nullptr},
+      {"MP17", "Domiciliazione postale", nullptr},
+      {"MP18", "Bollettino di c/c postale", nullptr},
+      {"MP19", "SEPA Direct Debit", nullptr},
+      {"MP20", "SEPA Direct Debit CORE", nullptr},
+      {"MP21", "SEPA Direct Debit B2B", nullptr},
+      {"MP22", "Trattenuta su somme già riscosse", nullptr}}},
+    {"@RT@", "RT01", "<td>%1 %2</td><td class=\"import\">20,00</td>",
+     {{"RT01", "(ritenuta persone fisiche)", nullptr}, {"RT02", "(ritenuta persone giuridiche)", nullptr}}},
+    {"@ESIG@", "I", "<span>%1 %2</span>",
+     {{"I", "(esigibilità immediata)", nullptr},
+      {"D", "(esigibilità differita)", nullptr},
+      {"S", "(scissione dei pagamenti)", nullptr}}},
+};
+
+// Every code of every list shows with its own text, word for word, in both sheets.
+TEST(StylesheetsTest, EveryListedCodeShowsItsText)
+{
+    for (const CodeList &list : kCodeLists) {
+        for (const CodeText &entry : list.entries) {
+            QByteArray xml(kCodedInvoice);
+            for (const CodeList &other : kCodeLists)
+                xml.replace(other.placeholder, &other == &list ? entry.code : other.neutralCode);
+            for (const char *sheet : kSheets) {
+                SCOPED_TRACE(std::string(entry.code) + " / " + sheet);
+                const Rendered page = renderBytes(xml, QString::fromUtf8(sheet));
+                ASSERT_TRUE(page.ok) << qPrintable(page.error);
+                const bool standard = std::string(sheet) == "Standard" && entry.standardText;
+                const QByteArray shown = QString::fromUtf8(list.shown)
+                                             .arg(QString::fromUtf8(entry.code),
+                                                  QString::fromUtf8(standard ? entry.standardText : entry.text))
+                                             .toUtf8();
+                EXPECT_TRUE(page.flat.contains(shown)) << "missing: " << shown.toStdString();
+                EXPECT_FALSE(page.flat.contains("codice non previsto"));
+            }
+        }
+    }
 }
 
 // The sheets never read the version attribute: a 1.2 invoice renders the same whatever it says.

@@ -62,8 +62,8 @@ public:
     virtual void ShowToday();
 
     // Seams for what a test cannot wait for or press: the clock behind "today", the keys held
-    // when SelectToday runs (its message boxes go through DialogSeam). An empty function
-    // restores the real one.
+    // when SelectToday runs or the credit box is dismissed (its message boxes go through
+    // DialogSeam). An empty function restores the real one.
     static void setClock(std::function<QDateTime()> clock);
     static void setKeyboard(std::function<Qt::KeyboardModifiers()> keyboard);
 

@@ -344,16 +344,18 @@ QImage witchHat()
 }
 
 // An arrow in the left half and its mask in the right half: black where the arrow stands,
-// white where the background shows through.
+// white where the background shows through. The calendar puts the arrow's top 7 pixels down
+// and answers presses only in the title band above 17, so the arrow is at most 10 high.
 QImage arrowWithMask(bool pointsLeft)
 {
-    const int half = 16;
-    QImage image = canvas(2 * half, half, Qt::white);
+    const int half = 12;
+    const int height = 10;
+    QImage image = canvas(2 * half, height, Qt::white);
     QPolygonF arrow;
     if (pointsLeft)
-        arrow << QPointF(4, 8) << QPointF(11.5, 2) << QPointF(11.5, 14);
+        arrow << QPointF(2.5, 5) << QPointF(9.5, 1.5) << QPointF(9.5, 8.5);
     else
-        arrow << QPointF(12, 8) << QPointF(4.5, 2) << QPointF(4.5, 14);
+        arrow << QPointF(9.5, 5) << QPointF(2.5, 1.5) << QPointF(2.5, 8.5);
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

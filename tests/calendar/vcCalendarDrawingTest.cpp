@@ -1,7 +1,9 @@
 #include "tests/calendar/CalendarFixture.h"
 #include "tests/calendar/vcCalendarTestAccess.h"
+#include "tests/support/TestPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -373,6 +375,50 @@ TEST_F(Drawing, ArrowsAreCombinedWithTheirMasks)
         EXPECT_EQ(colourAt(page, 212, y), colourAt(background, 212, y)) << y;
     }
     EXPECT_EQ(colourAt(page, 12, 6), colourAt(background, 12, 6));
+}
+
+// The arrows the build draws, joined with their masks and placed as the month drawing
+// places them on the 224 × 180 control: every pixel they show lies in the zone of the title
+// band where a press moves the month, and what shows fully is the arrow's ink, not the white
+// around it (black in the mask shows, white hides).
+TEST(StagedArrows, ShowOnlyWithinTheirPressZones)
+{
+    const double e = 223 / 7.0;
+    const double f = 179 / 7.5;
+    const struct
+    {
+        const char *file;
+        bool left;
+    } arrows[] = {{"vcc_leftarrow.png", true}, {"vcc_rightarrow.png", false}};
+    for (const auto &a : arrows) {
+        const QImage file(QDir(TestPaths::runDir()).filePath(QStringLiteral("resources/") + QLatin1String(a.file)));
+        if (file.isNull())
+            GTEST_SKIP() << "the staged pictures are missing";
+        const QImage arrow = vcCalendarTestAccess::combineImage(&file);
+        ASSERT_FALSE(arrow.isNull()) << a.file;
+        const double half = arrow.width() / 2.0;
+        const int left = static_cast<int>(a.left ? e / 2 - half : 223 - e / 2 - half);
+        int solid = 0;
+        for (int y = 0; y < arrow.height(); ++y) {
+            for (int x = 0; x < arrow.width(); ++x) {
+                const QRgb pixel = arrow.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                const int pageX = left + x;
+                const int pageY = 7 + y;
+                EXPECT_LT(pageY, 0.75 * f) << a.file << " " << x << "," << y;
+                if (a.left)
+                    EXPECT_LT(pageX, e) << a.file << " " << x << "," << y;
+                else
+                    EXPECT_GT(pageX, 223 - e) << a.file << " " << x << "," << y;
+                if (qAlpha(pixel) == 255) {
+                    ++solid;
+                    EXPECT_LT(qGray(pixel), 0xC0) << a.file << " " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(solid, 20) << a.file;
+    }
 }
 
 TEST_F(Drawing, MondayStartPutsMondaysNameFirst)

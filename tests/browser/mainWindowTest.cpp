@@ -423,6 +423,13 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
     for (QPushButton *button : {window->gui_dataInizioBtn(), window->gui_dataFineBtn(), window->gui_stampaFatturaSingola(),
                                 window->gui_caricaftt(), window->gui_cestinaDataInizio(), window->gui_cestinaDataFine()})
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+    // File names and supplier names come from outside: a label shows them as they are, never as
+    // markup ("<b>x</b>.xml" is a valid file name).
+    for (const ControlCase &c : kControls) {
+        if (auto *label = window->centralWidget()->findChild<QLabel *>(QString::fromLatin1(c.name))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
+        }
+    }
 }
 
 struct ResizeCase {

@@ -108,22 +108,22 @@ bool SqliteDatabase::execute(const QString &sql)
 
 bool SqliteDatabase::commit()
 {
-    clearError();
-    if (!ensureConnected())
-        return false;
-    if (sqlite3_get_autocommit(m_handle.get()))
-        return true;
-    return runScript("COMMIT");
+    return endTransaction("COMMIT");
 }
 
 bool SqliteDatabase::rollback()
+{
+    return endTransaction("ROLLBACK");
+}
+
+bool SqliteDatabase::endTransaction(const char *sql)
 {
     clearError();
     if (!ensureConnected())
         return false;
     if (sqlite3_get_autocommit(m_handle.get()))
         return true;
-    return runScript("ROLLBACK");
+    return runScript(sql);
 }
 
 bool SqliteDatabase::ensureConnected()

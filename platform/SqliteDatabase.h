@@ -55,6 +55,7 @@ private:
 
     bool ensureConnected();
     bool beginIfNeeded();
+    bool endTransaction(const char *sql);
     bool runScript(const char *sql);
     void clearError();
     void setError(const QString &message);

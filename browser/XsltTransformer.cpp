@@ -47,6 +47,12 @@ struct ErrorSink {
 
     void append(const char *piece) { text += QString::fromUtf8(piece); }
     QString message() const { return text.trimmed(); }
+    // What the libraries said, or the fallback when they said nothing.
+    QString messageOr(const QString &fallback) const
+    {
+        const QString said = message();
+        return said.isEmpty() ? fallback : said;
+    }
 };
 
 thread_local ErrorSink *tSink = nullptr;
@@ -165,18 +171,12 @@ Compiled compile(const QByteArray &text)
     }
 
     StylesheetPtr style(xsltParseStylesheetDoc(doc.get()));
-    if (!style) {
-        // On failure libxslt leaves the document with us; `doc` still frees it.
-        return {nullptr, sink.message().isEmpty()
-                             ? QStringLiteral("Il foglio di stile non è XSLT valido")
-                             : sink.message()};
-    }
-    // From here the stylesheet owns and frees the document.
-    static_cast<void>(doc.release());
-    if (style->errors > 0)
-        return {nullptr, sink.message().isEmpty()
-                             ? QStringLiteral("Il foglio di stile non è XSLT valido")
-                             : sink.message()};
+    // A stylesheet, even one with errors, owns and frees the document; on failure libxslt
+    // leaves the document with us and `doc` still frees it.
+    if (style)
+        static_cast<void>(doc.release());
+    if (!style || style->errors > 0)
+        return {nullptr, sink.messageOr(QStringLiteral("Il foglio di stile non è XSLT valido"))};
     return {std::shared_ptr<xsltStylesheet>(style.release(), StylesheetDeleter()), QString()};
 }
 
@@ -270,9 +270,7 @@ Result transform(const XmlDocument &document, const QByteArray &stylesheetText)
 
     DocPtr output(xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, ctxt.get()));
     if (!output || ctxt->state != XSLT_STATE_OK) {
-        result.error = sink.message().isEmpty()
-                           ? QStringLiteral("La trasformazione non è riuscita")
-                           : sink.message();
+        result.error = sink.messageOr(QStringLiteral("La trasformazione non è riuscita"));
         return result;
     }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Drawing = std::function<void(QPainter &, double size)>;
+using Drawing = std::function<void(QPainter &)>;
 
 const QColor kInk(0x3a, 0x3f, 0x47);
 const QColor kBlue(0x2f, 0x6f, 0xc4);
@@ -47,7 +47,7 @@ QImage icon(int size, const Drawing &draw)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 24.0, size / 24.0);
-    draw(painter, 24.0);
+    draw(painter);
     return image;
 }
 
@@ -56,7 +56,7 @@ QPen pen(const QColor &color, double width)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void drawHelp(QPainter &p, double)
+void drawHelp(QPainter &p)
 {
     p.setPen(pen(kBlue.darker(130), 1.2));
     p.setBrush(kBlue);
@@ -74,7 +74,7 @@ void drawHelp(QPainter &p, double)
     p.drawEllipse(QPointF(12.0, 18.3), 1.6, 1.6);
 }
 
-void drawApps(QPainter &p, double)
+void drawApps(QPainter &p)
 {
     const QColor colors[] = {QColor(0xe0, 0x5a, 0x47), QColor(0x4c, 0xa0, 0x5a), kBlue, QColor(0xe8, 0xa8, 0x2c)};
     int i = 0;
@@ -87,7 +87,7 @@ void drawApps(QPainter &p, double)
     }
 }
 
-void drawGear(QPainter &p, double)
+void drawGear(QPainter &p)
 {
     QPainterPath gear;
     const QPointF centre(12, 12);
@@ -107,7 +107,7 @@ void drawGear(QPainter &p, double)
     p.drawPath(gear);
 }
 
-void drawFloppy(QPainter &p, double)
+void drawFloppy(QPainter &p)
 {
     QPainterPath body;
     body.moveTo(2.5, 2.5);
@@ -131,7 +131,7 @@ void drawFloppy(QPainter &p, double)
     p.drawLine(QPointF(7, 18.5), QPointF(17, 18.5));
 }
 
-void drawPrinter(QPainter &p, double)
+void drawPrinter(QPainter &p)
 {
     p.setPen(pen(kInk, 1.0));
     p.setBrush(Qt::white);
@@ -148,7 +148,7 @@ void drawPrinter(QPainter &p, double)
     p.drawEllipse(QPointF(18.5, 11.5), 1.1, 1.1);
 }
 
-void drawOpenDoor(QPainter &p, double)
+void drawOpenDoor(QPainter &p)
 {
     p.setPen(pen(kInk, 1.2));
     p.setBrush(QColor(0xf2, 0xf2, 0xf2));
@@ -167,7 +167,7 @@ void drawOpenDoor(QPainter &p, double)
     p.drawLine(QPointF(19.5, 14.5), QPointF(22, 12));
 }
 
-void drawRefresh(QPainter &p, double)
+void drawRefresh(QPainter &p)
 {
     const QRectF circle(4, 4, 16, 16);
     p.setPen(pen(QColor(0x3b, 0x9a, 0x4a), 2.4));
@@ -180,7 +180,7 @@ void drawRefresh(QPainter &p, double)
     p.drawPolygon(QPolygonF() << QPointF(2.5, 19.5) << QPointF(2.5, 13.0) << QPointF(9.0, 13.0));
 }
 
-void drawFolder(QPainter &p, double)
+void drawFolder(QPainter &p)
 {
     const QColor manila(0xf0, 0xbe, 0x48);
     p.setPen(pen(manila.darker(150), 1.0));
@@ -198,7 +198,7 @@ void drawFolder(QPainter &p, double)
     p.drawPolygon(QPolygonF() << QPointF(2.5, 19.5) << QPointF(5.0, 10.5) << QPointF(23.0, 10.5) << QPointF(21.5, 19.5));
 }
 
-void drawMagnifier(QPainter &p, double)
+void drawMagnifier(QPainter &p)
 {
     p.setPen(pen(kInk, 2.2));
     p.setBrush(QColor(0xd8, 0xea, 0xfa));
@@ -207,7 +207,7 @@ void drawMagnifier(QPainter &p, double)
     p.drawLine(QPointF(15, 15), QPointF(21, 21));
 }
 
-void drawCalendar(QPainter &p, double)
+void drawCalendar(QPainter &p)
 {
     p.setPen(pen(kInk, 1.0));
     p.setBrush(Qt::white);
@@ -225,7 +225,7 @@ void drawCalendar(QPainter &p, double)
     }
 }
 
-void drawTrash(QPainter &p, double)
+void drawTrash(QPainter &p)
 {
     p.setPen(pen(kInk, 1.0));
     p.setBrush(QColor(0xb4, 0xbc, 0xc8));
@@ -237,7 +237,7 @@ void drawTrash(QPainter &p, double)
         p.drawLine(QPointF(x, 10), QPointF(x, 19));
 }
 
-QImage messageIcon(const std::function<void(QPainter &)> &draw)
+QImage messageIcon(const Drawing &draw)
 {
     QImage image = canvas(64, 64);
     QPainter painter(&image);

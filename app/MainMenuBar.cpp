@@ -27,21 +27,21 @@ std::vector<MenuItemBinding> &bindings()
     return list;
 }
 
-struct ItemSpec {
+struct ItemDescription {
     const char *name;
     const char *text; // nullptr makes a separator
     const char *shortcut;
     const QImage *(*icon)();
 };
 
-void addItem(QMenu *menu, const ItemSpec &spec)
+void addItem(QMenu *menu, const ItemDescription &item)
 {
-    QAction *action = spec.text ? menu->addAction(QString::fromUtf8(spec.text)) : menu->addSeparator();
-    action->setObjectName(QString::fromLatin1(spec.name));
-    if (spec.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-    if (spec.icon) {
-        if (const QImage *picture = spec.icon())
+    QAction *action = item.text ? menu->addAction(QString::fromUtf8(item.text)) : menu->addSeparator();
+    action->setObjectName(QString::fromLatin1(item.name));
+    if (item.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+    if (item.icon) {
+        if (const QImage *picture = item.icon())
             action->setIcon(QIcon(QPixmap::fromImage(*picture)));
     }
 }
@@ -122,7 +122,7 @@ void MainMenuBar::applyBindings()
 
 void MainMenuBar::buildFileMenu()
 {
-    static const ItemSpec items[] = {
+    static const ItemDescription items[] = {
         {"FileCaricafattura", "Carica fattura...", "Ctrl+O", &Pictures::save_16},
         {"FileStampafattura", "Stampa fattura...", "Ctrl+P", &Pictures::print_16},
         {"FilePreferenze", "Preferenze...", "Ctrl+I", &Pictures::apps_16},
@@ -132,8 +132,8 @@ void MainMenuBar::buildFileMenu()
         {"FileQuit", "Esci dal programma", nullptr, &Pictures::portaaperta_16},
     };
     QMenu *menu = addNamedMenu(this, "FileMenu", "&File");
-    for (const ItemSpec &spec : items)
-        addItem(menu, spec);
+    for (const ItemDescription &item : items)
+        addItem(menu, item);
 
     QAction *quit = menu->findChild<QAction *>(QStringLiteral("FileQuit"));
     quit->setMenuRole(QAction::QuitRole);
@@ -142,7 +142,7 @@ void MainMenuBar::buildFileMenu()
 
 void MainMenuBar::buildEditMenu()
 {
-    static const ItemSpec items[] = {
+    static const ItemDescription items[] = {
         {"EditUndo", "&Undo", "Ctrl+Z", nullptr},
         {"EditSeparator1", nullptr, nullptr, nullptr},
         {"EditCut", "Cu&t", "Ctrl+X", nullptr},
@@ -153,6 +153,6 @@ void MainMenuBar::buildEditMenu()
         {"EditSelectAll", "Select &All", "Ctrl+A", nullptr},
     };
     QMenu *menu = addNamedMenu(this, "EditMenu", "&Edit");
-    for (const ItemSpec &spec : items)
-        addItem(menu, spec);
+    for (const ItemDescription &item : items)
+        addItem(menu, item);
 }

@@ -3,6 +3,7 @@
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
 
+#include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -63,13 +64,6 @@ bool isOneOfTheBanners(const QByteArray &log)
 }
 
 // Closes the message window the way the user does and lets it be destroyed.
-void dismissMessageWindow()
-{
-    if (messageWindow *window = messageWindow::existing())
-        window->PushButton1()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 int openMessageWindows()
 {
     int count = 0;

@@ -2,6 +2,7 @@
 #include "app/Pictures.h"
 #include "app/messageWindow.h"
 
+#include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void dismiss()
-{
-    if (messageWindow *window = messageWindow::existing())
-        window->PushButton1()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QList<messageWindow *> messageWindows()
 {
@@ -44,7 +38,7 @@ protected:
         if (!Pictures::message_OK() || !Pictures::message_Warning() || !Pictures::message_KO())
             GTEST_SKIP() << "the staged pictures are missing";
     }
-    void TearDown() override { dismiss(); }
+    void TearDown() override { dismissMessageWindow(); }
 };
 
 struct ControlLayout {
@@ -132,7 +126,7 @@ TEST_F(MessageWindowTest, EachKindShowsItsIcon)
         EXPECT_EQ(window->backdrop(), kind.picture()) << kind.tipo;
         EXPECT_FALSE(window->Canvas1()->pixmap().isNull()) << kind.tipo;
         EXPECT_EQ(window->Canvas1()->pixmap().size(), kind.picture()->size()) << kind.tipo;
-        dismiss();
+        dismissMessageWindow();
     }
 }
 
@@ -143,7 +137,7 @@ TEST_F(MessageWindowTest, OtherKindsShowNoIconOnANewWindow)
         ASSERT_NE(messageWindow::existing(), nullptr);
         EXPECT_EQ(messageWindow::existing()->backdrop(), nullptr) << tipo;
         EXPECT_TRUE(messageWindow::existing()->Canvas1()->pixmap().isNull()) << tipo;
-        dismiss();
+        dismissMessageWindow();
     }
 }
 

@@ -14,12 +14,12 @@
 #include "platform/DialogSeam.h"
 #include "tests/browser/EnvelopeMaker.h"
 
+#include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -83,21 +83,6 @@ QString pageText(QWebEngineView *view)
 bool waitForPageText(QWebEngineView *view, const QString &needle)
 {
     return waitFor([&] { return pageText(view).contains(needle); });
-}
-
-QStringList logLines(const WorkingFolder &folder)
-{
-    QString text = QString::fromUtf8(folder.read(QStringLiteral("carteggiaria.log")));
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
-}
-
-void dismissMessageWindow()
-{
-    if (messageWindow *window = messageWindow::existing())
-        window->PushButton1()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Notes every message window as it opens, with how many log lines were written by then, so

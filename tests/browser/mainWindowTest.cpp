@@ -8,6 +8,7 @@
 #include "platform/LayoutFonts.h"
 #include "platform/SqliteDatabase.h"
 
+#include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -94,21 +94,6 @@ QList<messageWindow *> visibleMessageWindows()
             windows.append(window);
     }
     return windows;
-}
-
-void dismissMessageWindow()
-{
-    if (messageWindow *window = messageWindow::existing())
-        window->PushButton1()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList logLines(const WorkingFolder &folder)
-{
-    QString text = QString::fromUtf8(folder.read(QStringLiteral("carteggiaria.log")));
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
 }
 
 // Sets the size of the window's content area (below the menu bar).

@@ -25,9 +25,9 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(TestPaths::sourceDir() + QStringLiteral("/tests/data/decoding/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
-    return file.readAll();
+    const QByteArray bytes = TestPaths::sourceFile(QStringLiteral("tests/data/decoding/") + name);
+    EXPECT_FALSE(bytes.isEmpty()) << qPrintable(name);
+    return bytes;
 }
 
 const char *outcomeName(Outcome outcome)

@@ -13,9 +13,9 @@
 
 namespace {
 
-QString fixturePath(const char *name)
+QByteArray invoiceFixture(const char *name)
 {
-    return TestPaths::sourceDir() + QStringLiteral("/tests/data/invoices/") + QString::fromUtf8(name);
+    return TestPaths::sourceFile(QStringLiteral("tests/data/invoices/") + QString::fromUtf8(name));
 }
 
 QByteArray readFile(const QString &path)
@@ -57,7 +57,7 @@ Rendered renderBytes(const QByteArray &xml, const QString &sheet)
 
 Rendered render(const char *fixture, const QString &sheet)
 {
-    const QByteArray xml = readFile(fixturePath(fixture));
+    const QByteArray xml = invoiceFixture(fixture);
     if (xml.isEmpty()) {
         Rendered missing;
         missing.error = QStringLiteral("missing fixture ") + QString::fromUtf8(fixture);
@@ -599,7 +599,7 @@ TEST(StylesheetsTest, EveryListedCodeShowsItsText)
 // The sheets never read the version attribute: a 1.2 invoice renders the same whatever it says.
 TEST(StylesheetsTest, TheVersionAttributeChangesNothing)
 {
-    const QByteArray original = readFile(fixturePath("fpr12-completa.xml"));
+    const QByteArray original = invoiceFixture("fpr12-completa.xml");
     ASSERT_FALSE(original.isEmpty());
     QByteArray relabelled = original;
     relabelled.replace("versione=\"FPR12\"", "versione=\"FPA12\"");

@@ -63,8 +63,11 @@ const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolde
 
 const QString kMinisteriale = QStringLiteral("Ministeriale");
 
-void reportCannotRead(const QString &name)
+// The log names which kind of file ("XML" or "P7M") could not be read; the user needs only its name.
+void reportCannotRead(const QString &name, const QString &kind)
 {
+    App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
+             + QStringLiteral(" (di tipo ") + kind + QLatin1Char(')'));
     App::mostraBox(kLoadRaised, kLoadPlace,
                    QStringLiteral("Non riesco a caricare la fattura: ") + name + kLineEnd
                        + QStringLiteral("È per caso stata spostata dalla directory di lavoro?"),
@@ -431,9 +434,7 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
         App::Log(kXmlLog + QStringLiteral("Controllo se il documento è una fattura..."));
         if (decoded.outcome == InvoiceDecoder::Outcome::XmlUnreadable) {
             mostraManuale();
-            App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
-                     + QStringLiteral(" (di tipo XML)"));
-            reportCannotRead(name);
+            reportCannotRead(name, QStringLiteral("XML"));
             return;
         }
         if (decoded.outcome == InvoiceDecoder::Outcome::XmlNotInvoice) {
@@ -449,9 +450,7 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
         App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M"));
         if (decoded.outcome == InvoiceDecoder::Outcome::EnvelopeUnreadable) {
             mostraManuale();
-            App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
-                     + QStringLiteral(" (di tipo P7M)"));
-            reportCannotRead(name);
+            reportCannotRead(name, QStringLiteral("P7M"));
             return;
         }
         if (decoded.base64Fallback)

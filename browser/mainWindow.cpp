@@ -2,6 +2,7 @@
 #include "ui_mainWindow.h"
 
 #include "app/App.h"
+#include "app/ArchiveRequest.h"
 #include "app/FileAccettati.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
@@ -10,13 +11,16 @@
 #include "browser/LocalOnlyRequestInterceptor.h"
 #include "browser/Stylesheets.h"
 #include "browser/XmlDocument.h"
+#include "calendar/datarioWindow.h"
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
+#include "platform/ListboxRows.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QHeaderView>
 #include <QIcon>
@@ -62,6 +66,33 @@ const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
 const QString kMinisteriale = QStringLiteral("Ministeriale");
+
+// How the three list handlers name themselves; the differences between them are the
+// program's own and stay as they are.
+const ArchiveRequest::Texts kSearchTexts{
+    QStringLiteral("mainWindow.gui_ricercaFornitori.KeyDown - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.gui_ricercaFornitori.keyDown - "),
+    QStringLiteral("mainWindow.gui_ricercaFornitori.KeyDown - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi al database"),
+    QStringLiteral("Locazione:mainWindow.gui_ricercaFornitori.KeyDown"),
+    QStringLiteral("Locazione:mainWindow.gui_ricercaFornitori.KeyDown"),
+};
+const ArchiveRequest::Texts kSupplierClickTexts{
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - "),
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi al database"),
+    QStringLiteral("Locazione: mainWindow.listbox_fornitori.CellClick"),
+    QStringLiteral("Locazione:mainWindow.listbox_fornitori.CellClick"),
+};
+const ArchiveRequest::Texts kInvoiceClickTexts{
+    QStringLiteral("mainWindow.listboxFatture:CellClick - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.listbox_fatture.CellClick - "),
+    QStringLiteral("mainWindow.listboxFatture:CellClick - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi database!"),
+    QStringLiteral("Locazione:mainWindow.listbox_fatture.CellClick"),
+    QStringLiteral("Locazione:mainWindow.listbox_fatture.CellClick"),
+};
 
 // The log names which kind of file ("XML" or "P7M") could not be read; the user needs only its name.
 void reportCannotRead(const QString &name, const QString &kind)
@@ -185,33 +216,28 @@ QComboBox *mainWindow::gui_popUpXSL() const { return m_ui->gui_popUpXSL; }
 
 void mainWindow::appendListRows(QTableWidget *list, const QList<QStringList> &rows)
 {
-    const int first = list->rowCount();
-    const int columns = list->columnCount();
-    // One row-count change and no repaint per cell: thousands of rows appear at once.
-    list->setUpdatesEnabled(false);
-    list->setRowCount(first + static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
-        const int cells = std::min(columns, static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column)
-            list->setItem(first + r, column, new QTableWidgetItem(row.at(column)));
-    }
-    list->setUpdatesEnabled(true);
+    ListboxRows::append(list, rows);
 }
 
-// Arrives with the supplier search.
+// Reached through Return or Enter only: every other key goes to the field as usual.
 void mainWindow::gui_ricercaFornitori_KeyDown()
 {
+    QTableWidget *list = listbox_fornitori();
+    const QString searchText = gui_ricercaFornitori()->text();
+    const std::optional<SqliteDatabase::Rows> suppliers = ArchiveRequest::run(
+        kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->setRowCount(0); });
+    if (suppliers)
+        appendListRows(list, ArchiveQueries::suppliersMatching(*suppliers, searchText));
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_dataInizioBtn_Action()
 {
+    showDatePicker(0);
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_dataFineBtn_Action()
 {
+    showDatePicker(1);
 }
 
 void mainWindow::listbox_fatture_Open()
@@ -232,11 +258,32 @@ bool mainWindow::listbox_fatture_CellBackgroundPaint(QPainter &g, const QRect &c
     return false;
 }
 
-// Arrives with the invoice list.
+// The row is the one under the pointer, wherever the list says the click was.
 void mainWindow::listbox_fatture_CellClick(int row, int column)
 {
     Q_UNUSED(row)
     Q_UNUSED(column)
+    const int clicked = rowUnderPointer(listbox_fatture());
+    if (clicked < 0)
+        return;
+    const QTableWidgetItem *cell = listbox_fatture()->item(clicked, 0);
+    const QString id = cell ? cell->text() : QString();
+
+    const std::optional<SqliteDatabase::Rows> paths
+        = ArchiveRequest::run(kInvoiceClickTexts, ArchiveQueries::invoicePath(id));
+    if (!paths)
+        return;
+    // The archive was rebuilt since the list was filled, and the ID went with it.
+    if (paths->isEmpty()) {
+        App::Log(QStringLiteral("mainWindow.listbox_fatture.CellClick - Nessuna fattura con ID ") + id);
+        App::mostraBox(QStringLiteral("Fattura non trovata"), kInvoiceClickTexts.queryFailurePlace,
+                       QStringLiteral("La fattura con ID ") + id
+                           + QStringLiteral(" non è più nell'archivio, che nel frattempo è stato aggiornato.")
+                           + kLineEnd + QStringLiteral("Scegli di nuovo il fornitore per rileggerne le fatture."),
+                       3);
+        return;
+    }
+    CaricaSingolaFatturaConFolderitem(paths->first().value(0));
 }
 
 void mainWindow::listbox_fornitori_Open()
@@ -252,11 +299,32 @@ bool mainWindow::listbox_fornitori_CellBackgroundPaint(QPainter &g, const QRect 
     return listbox_fatture_CellBackgroundPaint(g, cell, row, column);
 }
 
-// Arrives with the invoice list.
+// The row is the one under the pointer, wherever the list says the click was.
 void mainWindow::listbox_fornitori_CellClick(int row, int column)
 {
     Q_UNUSED(row)
     Q_UNUSED(column)
+    const int clicked = rowUnderPointer(listbox_fornitori());
+    if (clicked < 0)
+        return;
+    const QTableWidgetItem *cell = listbox_fornitori()->item(clicked, 1);
+    const QString supplier = cell ? cell->text() : QString();
+
+    QTableWidget *invoices = listbox_fatture();
+    const std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(
+        kSupplierClickTexts, ArchiveQueries::supplierInvoices(supplier), [invoices] { invoices->setRowCount(0); });
+    if (!rows)
+        return;
+    appendListRows(invoices, *rows);
+
+    // The dates already chosen stay on show; the next pick or clear applies them.
+    for (QWidget *control : {static_cast<QWidget *>(gui_dataFineBtn()), static_cast<QWidget *>(gui_dataInizioBtn()),
+                             static_cast<QWidget *>(gui_dataInizio()), static_cast<QWidget *>(gui_dataFine()),
+                             static_cast<QWidget *>(gui_cestinaDataFine()),
+                             static_cast<QWidget *>(gui_cestinaDataInizio())})
+        control->setEnabled(true);
+    label_listaFatture()->setText(supplier);
+    label_listaFatture()->repaint();
 }
 
 void mainWindow::Canvas1_Paint(QPainter &g)
@@ -307,14 +375,17 @@ void mainWindow::gui_caricaftt_Action()
     CaricaSingolaFatturaConFolderitem(chosen);
 }
 
-// Arrives with the date filter.
+// Runs the query even when the label was already empty.
 void mainWindow::gui_cestinaDataInizio_Action()
 {
+    gui_dataInizio()->setText(QString());
+    App::instance()->queryConDate();
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_cestinaDataFine_Action()
 {
+    gui_dataFine()->setText(QString());
+    App::instance()->queryConDate();
 }
 
 // "Standard" comes with the layout. The rows go in at once: the import has a thread of its
@@ -473,6 +544,24 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
     gui_stampaFatturaSingola()->setEnabled(true);
     gui_stampaFatturaSingola()->repaint();
     gui_popUpXSL()->setEnabled(true);
+}
+
+// The picker floats over the window without holding it up; while it is open a press only
+// changes which date it fills and brings it forward.
+void mainWindow::showDatePicker(qint64 whichDate)
+{
+    App::instance()->setRivelaBottoneData(whichDate);
+    datarioWindow *picker = datarioWindow::instance(this);
+    picker->raise();
+    picker->activateWindow();
+}
+
+int mainWindow::rowUnderPointer(const QTableWidget *list)
+{
+    const QPoint point = list->viewport()->mapFromGlobal(QCursor::pos());
+    if (!list->viewport()->rect().contains(point))
+        return -1;
+    return list->rowAt(point.y());
 }
 
 void mainWindow::renderDocument(const XmlDocument &document)

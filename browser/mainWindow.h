@@ -109,6 +109,11 @@ private:
     void bindEditMenu();
     void connectHandlers();
 
+    // Sets which date the picker fills (0 start, 1 end) and shows the picker.
+    void showDatePicker(qint64 whichDate);
+    // The row under the mouse pointer, or -1 when the pointer is over no row of the list.
+    static int rowUnderPointer(const QTableWidget *list);
+
     // Shows the document through the stylesheet of the chooser's current row.
     void renderDocument(const XmlDocument &document);
 

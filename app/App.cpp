@@ -7,10 +7,9 @@
 #include "app/PreferencesModule.h"
 #include "app/MainWindowLookup.h"
 #include "app/messageWindow.h"
-#include "platform/ListboxRows.h"
+#include "platform/Listbox.h"
 
 #include <QLabel>
-#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -111,7 +110,7 @@ QString App::startLine(const QDate &day)
 // the supplier click whichever of them asked.
 void App::queryConDate()
 {
-    QTableWidget *list = MainWindowLookup::control<QTableWidget>(QStringLiteral("listbox_fatture"));
+    Listbox *list = MainWindowLookup::control<Listbox>(QStringLiteral("listbox_fatture"));
     const QLabel *supplier = MainWindowLookup::control<QLabel>(QStringLiteral("label_listaFatture"));
     const QLabel *start = MainWindowLookup::control<QLabel>(QStringLiteral("gui_dataInizio"));
     const QLabel *end = MainWindowLookup::control<QLabel>(QStringLiteral("gui_dataFine"));
@@ -129,12 +128,12 @@ void App::queryConDate()
     };
     const ArchiveQueries::DateFilter filter
         = ArchiveQueries::invoicesByDate(supplier->text(), start->text(), end->text());
-    const std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(texts, filter.statement, [&] {
-        list->setRowCount(0);
+    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(texts, filter.statement, [&] {
+        list->deleteAllRows();
         Log(place + QStringLiteral("Caso date ") + QString::number(filter.dateCase));
     });
     if (rows)
-        ListboxRows::append(list, *rows);
+        list->appendRows(std::move(*rows));
 }
 
 void App::bindFileMenuItems()

@@ -15,7 +15,7 @@
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
-#include "platform/ListboxRows.h"
+#include "platform/Listbox.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/SqliteDatabase.h"
 
@@ -29,7 +29,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -118,7 +117,7 @@ QIcon iconOf(const QImage *picture)
 
 // Both lists share one look: fixed columns the user cannot resize, the last one taking the
 // remaining width, rows of one height and no row numbers.
-void setUpList(QTableWidget *list)
+void setUpList(Listbox *list)
 {
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -200,8 +199,8 @@ QLabel *mainWindow::gui_filetype() const { return m_ui->gui_filetype; }
 QLineEdit *mainWindow::gui_ricercaFornitori() const { return m_ui->gui_ricercaFornitori; }
 QPushButton *mainWindow::gui_dataInizioBtn() const { return m_ui->gui_dataInizioBtn; }
 QPushButton *mainWindow::gui_dataFineBtn() const { return m_ui->gui_dataFineBtn; }
-QTableWidget *mainWindow::listbox_fatture() const { return m_ui->listbox_fatture; }
-QTableWidget *mainWindow::listbox_fornitori() const { return m_ui->listbox_fornitori; }
+Listbox *mainWindow::listbox_fatture() const { return m_ui->listbox_fatture; }
+Listbox *mainWindow::listbox_fornitori() const { return m_ui->listbox_fornitori; }
 QWidget *mainWindow::Canvas1() const { return m_ui->Canvas1; }
 QPushButton *mainWindow::gui_stampaFatturaSingola() const { return m_ui->gui_stampaFatturaSingola; }
 QPushButton *mainWindow::gui_caricaftt() const { return m_ui->gui_caricaftt; }
@@ -214,20 +213,15 @@ QPushButton *mainWindow::gui_cestinaDataFine() const { return m_ui->gui_cestinaD
 QLabel *mainWindow::gui_dataFine() const { return m_ui->gui_dataFine; }
 QComboBox *mainWindow::gui_popUpXSL() const { return m_ui->gui_popUpXSL; }
 
-void mainWindow::appendListRows(QTableWidget *list, const QList<QStringList> &rows)
-{
-    ListboxRows::append(list, rows);
-}
-
 // Reached through Return or Enter only: every other key goes to the field as usual.
 void mainWindow::gui_ricercaFornitori_KeyDown()
 {
-    QTableWidget *list = listbox_fornitori();
+    Listbox *list = listbox_fornitori();
     const QString searchText = gui_ricercaFornitori()->text();
     const std::optional<SqliteDatabase::Rows> suppliers = ArchiveRequest::run(
-        kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->setRowCount(0); });
+        kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->deleteAllRows(); });
     if (suppliers)
-        appendListRows(list, ArchiveQueries::suppliersMatching(*suppliers, searchText));
+        list->appendRows(ArchiveQueries::suppliersMatching(*suppliers, searchText));
 }
 
 void mainWindow::gui_dataInizioBtn_Action()
@@ -242,8 +236,8 @@ void mainWindow::gui_dataFineBtn_Action()
 
 void mainWindow::listbox_fatture_Open()
 {
-    QTableWidget *list = listbox_fatture();
-    list->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Num. fatt."), QStringLiteral("Data fatt.")});
+    Listbox *list = listbox_fatture();
+    list->setHeadings({QStringLiteral("ID"), QStringLiteral("Num. fatt."), QStringLiteral("Data fatt.")});
     list->setColumnWidth(0, 30);
     list->setColumnWidth(1, 140);
 }
@@ -266,8 +260,7 @@ void mainWindow::listbox_fatture_CellClick(int row, int column)
     const int clicked = rowUnderPointer(listbox_fatture());
     if (clicked < 0)
         return;
-    const QTableWidgetItem *cell = listbox_fatture()->item(clicked, 0);
-    const QString id = cell ? cell->text() : QString();
+    const QString id = listbox_fatture()->cell(clicked, 0);
 
     const std::optional<SqliteDatabase::Rows> paths
         = ArchiveRequest::run(kInvoiceClickTexts, ArchiveQueries::invoicePath(id));
@@ -288,8 +281,8 @@ void mainWindow::listbox_fatture_CellClick(int row, int column)
 
 void mainWindow::listbox_fornitori_Open()
 {
-    QTableWidget *list = listbox_fornitori();
-    list->setHorizontalHeaderLabels({QStringLiteral("n°"), QStringLiteral("Fornitore")});
+    Listbox *list = listbox_fornitori();
+    list->setHeadings({QStringLiteral("n°"), QStringLiteral("Fornitore")});
     list->setColumnWidth(0, 30);
     ripopolaListBoxFornitori();
 }
@@ -307,15 +300,14 @@ void mainWindow::listbox_fornitori_CellClick(int row, int column)
     const int clicked = rowUnderPointer(listbox_fornitori());
     if (clicked < 0)
         return;
-    const QTableWidgetItem *cell = listbox_fornitori()->item(clicked, 1);
-    const QString supplier = cell ? cell->text() : QString();
+    const QString supplier = listbox_fornitori()->cell(clicked, 1);
 
-    QTableWidget *invoices = listbox_fatture();
-    const std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(
-        kSupplierClickTexts, ArchiveQueries::supplierInvoices(supplier), [invoices] { invoices->setRowCount(0); });
+    Listbox *invoices = listbox_fatture();
+    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(
+        kSupplierClickTexts, ArchiveQueries::supplierInvoices(supplier), [invoices] { invoices->deleteAllRows(); });
     if (!rows)
         return;
-    appendListRows(invoices, *rows);
+    invoices->appendRows(std::move(*rows));
 
     // The dates already chosen stay on show; the next pick or clear applies them.
     for (QWidget *control : {static_cast<QWidget *>(gui_dataFineBtn()), static_cast<QWidget *>(gui_dataInizioBtn()),
@@ -455,7 +447,7 @@ void mainWindow::mostraManuale()
     gui_cestinaDataFine()->setEnabled(false);
     gui_cestinaDataInizio()->setEnabled(false);
     gui_popUpXSL()->setEnabled(false);
-    listbox_fatture()->setRowCount(0);
+    listbox_fatture()->deleteAllRows();
 }
 
 void mainWindow::ripopolaListBoxFornitori()
@@ -465,12 +457,12 @@ void mainWindow::ripopolaListBoxFornitori()
     if (!database.connect() || database.hasError())
         return;
 
-    QTableWidget *list = listbox_fornitori();
-    list->setRowCount(0);
+    Listbox *list = listbox_fornitori();
+    list->deleteAllRows();
 
-    const std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
+    std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
     if (rows)
-        appendListRows(list, *rows);
+        list->appendRows(std::move(*rows));
     if (!rows || database.hasError()) {
         App::mostraBox(QStringLiteral("Impossibile eseguire la query SQL"),
                        QStringLiteral("Locazione:mainWindow.ripopolaListBoxFornitori"), database.errorString(), 3);
@@ -556,7 +548,7 @@ void mainWindow::showDatePicker(qint64 whichDate)
     picker->activateWindow();
 }
 
-int mainWindow::rowUnderPointer(const QTableWidget *list)
+int mainWindow::rowUnderPointer(const Listbox *list)
 {
     const QPoint point = list->viewport()->mapFromGlobal(QCursor::pos());
     if (!list->viewport()->rect().contains(point))
@@ -641,8 +633,8 @@ void mainWindow::connectHandlers()
     connect(gui_ricercaFornitori(), &QLineEdit::returnPressed, this, &mainWindow::gui_ricercaFornitori_KeyDown);
     connect(gui_dataInizioBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataInizioBtn_Action);
     connect(gui_dataFineBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataFineBtn_Action);
-    connect(listbox_fatture(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fatture_CellClick);
-    connect(listbox_fornitori(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fornitori_CellClick);
+    connect(listbox_fatture(), &Listbox::cellClicked, this, &mainWindow::listbox_fatture_CellClick);
+    connect(listbox_fornitori(), &Listbox::cellClicked, this, &mainWindow::listbox_fornitori_CellClick);
     m_ui->Canvas1->installEventFilter(this);
     connect(gui_stampaFatturaSingola(), &QPushButton::clicked, this, &mainWindow::gui_stampaFatturaSingola_Action);
     connect(gui_caricaftt(), &QPushButton::clicked, this, &mainWindow::gui_caricaftt_Action);

@@ -10,6 +10,7 @@
 #include "platform/SqliteDatabase.h"
 
 #include "tests/support/AppOutput.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -44,44 +45,10 @@ namespace {
 const QString kArchive = QStringLiteral("dbFatture.sqlite");
 const QColor kTint(232, 239, 255);
 
-using TestPaths::sourceFile;
-
-// The archive as the program delivers it (its own schema), holding the rows of the script.
-void makeArchive(const WorkingFolder &folder, const QString &rowsScript)
-{
-    folder.write(kArchive, QByteArray());
-    SqliteDatabase database(folder.filePath(kArchive));
-    ASSERT_TRUE(database.connect());
-    const QByteArray schema = sourceFile(QStringLiteral("resources/dbFatture.sql"));
-    ASSERT_FALSE(schema.isEmpty());
-    ASSERT_TRUE(database.execute(QString::fromUtf8(schema) + rowsScript)) << database.errorString().toStdString();
-    ASSERT_TRUE(database.commit());
-}
 
 void makeThreePlusOne(const WorkingFolder &folder)
 {
-    const QByteArray rows = sourceFile(QStringLiteral("tests/data/mainWindow/tre-piu-uno.sql"));
-    ASSERT_FALSE(rows.isEmpty());
-    makeArchive(folder, QString::fromUtf8(rows));
-}
-
-QList<QStringList> rowsOf(const Listbox *list)
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < list->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list->columnCount(); ++c)
-            row.append(list->cell(r, c));
-        rows.append(row);
-    }
-    return rows;
-}
-
-// The refill keeps the database's order; the tests compare without depending on it.
-QList<QStringList> sorted(QList<QStringList> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    makeArchiveFrom(folder, QStringLiteral("mainWindow/tre-piu-uno.sql"));
 }
 
 QList<messageWindow *> visibleMessageWindows()

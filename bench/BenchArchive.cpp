@@ -1,9 +1,14 @@
 #include "bench/BenchArchive.h"
 
+#include "app/App.h"
+#include "app/PreferencesModule.h"
+#include "browser/mainWindow.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -81,6 +86,32 @@ void RatioReporter::printRatio(const std::string &measured, const std::string &r
     const auto b = times.find(reference);
     if (a != times.end() && b != times.end() && b->second > 0)
         std::printf("%s / plain query: %.2f (target: at most 2)\n", what, a->second / b->second);
+}
+
+int run(int argc, char **argv, const std::function<void(const RatioReporter &)> &report)
+{
+    // The window runs headless; the HTML view's helper process needs no sandbox here.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    // The archive, the log and the preferences all go to a folder of our own.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    PreferencesModule::setApplicationDataFolder(folder.path());
+
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!make()) {
+        std::fprintf(stderr, "could not build the archive\n");
+        return 1;
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    delete mainWindow::existing();
+    report(reporter);
+    return 0;
 }
 
 } // namespace BenchArchive

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,5 +35,9 @@ public:
 
     std::map<std::string, double> times;
 };
+
+// The program's application object, the archive and the benchmarks in a temporary folder of
+// their own, headless; `report` prints the ratios once every benchmark has run.
+int run(int argc, char **argv, const std::function<void(const RatioReporter &)> &report);
 
 } // namespace BenchArchive

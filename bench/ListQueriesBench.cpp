@@ -6,20 +6,15 @@
 // filled. The figures that matter are the ratios printed at the end: at most 2 each.
 
 #include "app/App.h"
-#include "app/PreferencesModule.h"
 #include "bench/BenchArchive.h"
 #include "browser/mainWindow.h"
 #include "platform/Listbox.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -114,28 +109,9 @@ BENCHMARK(BM_DateQuery)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The window runs headless; the HTML view's helper process needs no sandbox here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-
-    // The archive, the log and the preferences all go to a folder of our own.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    PreferencesModule::setApplicationDataFolder(folder.path());
-
-    App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!BenchArchive::make()) {
-        std::fprintf(stderr, "could not build the archive\n");
-        return 1;
-    }
-
-    BenchArchive::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    delete mainWindow::existing();
-    reporter.printRatio("BM_Search", "BM_PlainSearch", "search");
-    reporter.printRatio("BM_SupplierClick", "BM_PlainSupplierInvoices", "supplier click");
-    reporter.printRatio("BM_DateQuery", "BM_PlainDateQuery", "date filter");
-    return 0;
+    return BenchArchive::run(argc, argv, [](const BenchArchive::RatioReporter &reporter) {
+        reporter.printRatio("BM_Search", "BM_PlainSearch", "search");
+        reporter.printRatio("BM_SupplierClick", "BM_PlainSupplierInvoices", "supplier click");
+        reporter.printRatio("BM_DateQuery", "BM_PlainDateQuery", "date filter");
+    });
 }

@@ -4,18 +4,11 @@
 // that matters is the ratio printed at the end: the refill should stay within 2 times the
 // plain query.
 
-#include "app/App.h"
-#include "app/PreferencesModule.h"
 #include "bench/BenchArchive.h"
 #include "browser/mainWindow.h"
 #include "platform/Listbox.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -45,26 +38,7 @@ BENCHMARK(BM_SupplierListRefill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The window runs headless; the HTML view's helper process needs no sandbox here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-
-    // The archive, the log and the preferences all go to a folder of our own.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    PreferencesModule::setApplicationDataFolder(folder.path());
-
-    App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!BenchArchive::make()) {
-        std::fprintf(stderr, "could not build the archive\n");
-        return 1;
-    }
-
-    BenchArchive::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    delete mainWindow::existing();
-    reporter.printRatio("BM_SupplierListRefill", "BM_PlainSqliteQuery", "refill");
-    return 0;
+    return BenchArchive::run(argc, argv, [](const BenchArchive::RatioReporter &reporter) {
+        reporter.printRatio("BM_SupplierListRefill", "BM_PlainSqliteQuery", "refill");
+    });
 }

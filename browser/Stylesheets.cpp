@@ -1,5 +1,6 @@
 #include "browser/Stylesheets.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <mutex>
@@ -45,6 +46,15 @@ QByteArray text(const QString &rowName)
     if (rowName == AssoSoftware)
         return assoSoftware;
     return QByteArray();
+}
+
+QByteArray byFileName(const QString &fileName)
+{
+    registerResources();
+    const QString folder = QStringLiteral(":/stylesheets");
+    if (!QDir(folder).entryList(QDir::Files).contains(fileName))
+        return QByteArray();
+    return readResource(folder + u'/' + fileName);
 }
 
 } // namespace Stylesheets

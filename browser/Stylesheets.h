@@ -15,4 +15,8 @@ inline const QString AssoSoftware = QStringLiteral("AssoSoftware");
 // no stylesheet for, which then renders nothing.
 QByteArray text(const QString &rowName);
 
+// The text of a carried stylesheet by its file name ("AssoSoftware.xsl"), for a sheet that
+// imports another; empty for any name that is not exactly one of the carried files.
+QByteArray byFileName(const QString &fileName);
+
 } // namespace Stylesheets

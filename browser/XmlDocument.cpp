@@ -1,18 +1,21 @@
 #include "browser/XmlDocument.h"
 
 #include "browser/LibXmlHandles.h"
+#include "browser/WordScanner.h"
 
 #include "platform/WholeFile.h"
 
 #include <QFile>
 
+#include <libxml/encoding.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlmemory.h>
-#include <libxml/xmlsave.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -62,7 +65,6 @@ public:
 
 using LibXmlHandles::DocPtr;
 using LibXmlHandles::ParserContextPtr;
-using LibXmlHandles::XmlCharPtr;
 
 // The first error the parser reports, kept per parse so concurrent parses never mix.
 struct ErrorCollector {
@@ -206,6 +208,27 @@ RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
     return {std::move(doc), QString()};
 }
 
+// Hands the document's text (UTF-8), chunk by chunk as libxml2's serialiser writes it, to
+// `sink`; the whole text is never built here. The steps are those of xmlDocDumpMemoryEnc, so
+// the chunks joined are exactly the text that function would give.
+using ChunkSink = std::function<void(const char *data, int size)>;
+
+int writeChunk(void *context, const char *data, int size)
+{
+    (*static_cast<ChunkSink *>(context))(data, size);
+    return size;
+}
+
+bool serialise(xmlDoc *doc, ChunkSink sink)
+{
+    xmlOutputBuffer *out =
+        xmlOutputBufferCreateIO(writeChunk, nullptr, &sink, xmlFindCharEncodingHandler("UTF-8"));
+    if (!out)
+        return false;
+    // Writes, flushes and frees the buffer.
+    return xmlSaveFileTo(out, doc, "UTF-8") >= 0;
+}
+
 } // namespace
 
 XmlDocument::XmlDocument(xmlDoc *doc)
@@ -241,11 +264,15 @@ XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
 
 QByteArray XmlDocument::toString() const
 {
-    xmlChar *raw = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(m_doc, &raw, &size, "UTF-8");
-    XmlCharPtr text(raw);
-    if (!text || size <= 0)
+    QByteArray text;
+    if (!serialise(m_doc, [&text](const char *data, int size) { text.append(data, size); }))
         return QByteArray();
-    return QByteArray(reinterpret_cast<const char *>(text.get()), size);
+    return text;
+}
+
+bool XmlDocument::textContains(const QByteArray &word) const
+{
+    WordScanner scanner(word);
+    serialise(m_doc, [&scanner](const char *data, int size) { scanner.feed(data, size); });
+    return scanner.found();
 }

@@ -1,6 +1,7 @@
 // Decoding and rendering a long invoice (5,000 detail lines) against xsltproc running the
-// same stylesheet on the same file, both timed in the same run. The figure that matters is
-// the ratio printed at the end: ours should stay within 1.2 times xsltproc.
+// same stylesheet on the same file, both timed in the same run, for the AssoSoftware and the
+// Ministeriale sheets. The figures that matter are the ratios printed at the end: ours should
+// stay within 1.2 times xsltproc.
 
 #include "browser/InvoiceDecoder.h"
 #include "browser/Stylesheets.h"
@@ -83,6 +84,8 @@ struct Setup {
     QString sheetPath;
     QString outputPath;
     QByteArray sheet;
+    QString ministerialePath;
+    QByteArray ministeriale;
 };
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -99,14 +102,17 @@ Setup &setup()
         made.sheetPath = made.dir.filePath(QStringLiteral("AssoSoftware.xsl"));
         made.outputPath = made.dir.filePath(QStringLiteral("xsltproc.html"));
         made.sheet = Stylesheets::text(Stylesheets::AssoSoftware);
+        made.ministerialePath = made.dir.filePath(QStringLiteral("Ministeriale.xsl"));
+        made.ministeriale = Stylesheets::text(Stylesheets::Ministeriale);
         write(made.invoicePath, makeInvoice(kDetailLines));
         write(made.sheetPath, made.sheet);
+        write(made.ministerialePath, made.ministeriale);
         return made;
     }();
     return s;
 }
 
-void DecodeAndTransform(benchmark::State &state)
+void timeDecodeAndTransform(benchmark::State &state, const QByteArray &sheet)
 {
     const Setup &s = setup();
     qsizetype htmlSize = 0;
@@ -116,7 +122,7 @@ void DecodeAndTransform(benchmark::State &state)
             state.SkipWithError(qPrintable(decoded.error));
             break;
         }
-        const XsltTransformer::Result html = XsltTransformer::transform(*decoded.document, s.sheet);
+        const XsltTransformer::Result html = XsltTransformer::transform(*decoded.document, sheet);
         if (!html.ok) {
             state.SkipWithError(qPrintable(html.error));
             break;
@@ -127,13 +133,13 @@ void DecodeAndTransform(benchmark::State &state)
     state.counters["html_bytes"] = static_cast<double>(htmlSize);
 }
 
-void Xsltproc(benchmark::State &state)
+void timeXsltproc(benchmark::State &state, const QString &sheetPath)
 {
     const Setup &s = setup();
     for (auto _ : state) {
         QProcess process;
         process.start(QStringLiteral("xsltproc"), {QStringLiteral("--nonet"), QStringLiteral("-o"),
-                                                   s.outputPath, s.sheetPath, s.invoicePath});
+                                                   s.outputPath, sheetPath, s.invoicePath});
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
             state.SkipWithError("xsltproc failed or is not installed");
@@ -143,10 +149,32 @@ void Xsltproc(benchmark::State &state)
     state.counters["html_bytes"] = static_cast<double>(QFileInfo(s.outputPath).size());
 }
 
+void DecodeAndTransform(benchmark::State &state)
+{
+    timeDecodeAndTransform(state, setup().sheet);
+}
+
+void Xsltproc(benchmark::State &state)
+{
+    timeXsltproc(state, setup().sheetPath);
+}
+
+void DecodeAndTransformMinisteriale(benchmark::State &state)
+{
+    timeDecodeAndTransform(state, setup().ministeriale);
+}
+
+void XsltprocMinisteriale(benchmark::State &state)
+{
+    timeXsltproc(state, setup().ministerialePath);
+}
+
 BENCHMARK(DecodeAndTransform)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(Xsltproc)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(DecodeAndTransformMinisteriale)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(XsltprocMinisteriale)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Prints the usual table, then the ratio of the two wall times.
+// Prints the usual table, then the ratio of the wall times for each sheet.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -162,13 +190,19 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto ours = m_realTimes.find("DecodeAndTransform");
-        const auto theirs = m_realTimes.find("Xsltproc");
-        if (ours != m_realTimes.end() && theirs != m_realTimes.end() && theirs->second > 0)
-            std::printf("ours / xsltproc = %.2f (target <= 1.20)\n", ours->second / theirs->second);
+        printRatio("DecodeAndTransform", "Xsltproc", "ours / xsltproc");
+        printRatio("DecodeAndTransformMinisteriale", "XsltprocMinisteriale", "Ministeriale: ours / xsltproc");
     }
 
 private:
+    void printRatio(const std::string &oursName, const std::string &theirsName, const char *label) const
+    {
+        const auto ours = m_realTimes.find(oursName);
+        const auto theirs = m_realTimes.find(theirsName);
+        if (ours != m_realTimes.end() && theirs != m_realTimes.end() && theirs->second > 0)
+            std::printf("%s = %.2f (target <= 1.20)\n", label, ours->second / theirs->second);
+    }
+
     std::map<std::string, double> m_realTimes;
 };
 

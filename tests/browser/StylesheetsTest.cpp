@@ -26,6 +26,31 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// One of the tax authority's published 1.2 examples.
+struct PublishedExample {
+    QString name;
+    QByteArray xml;
+    qsizetype bodies = 0;
+};
+
+// All of them, or none when the folder or any of them is missing: the tests that use them
+// skip then.
+std::vector<PublishedExample> publishedExamples()
+{
+    const QString samples = TestPaths::samplesDir();
+    if (samples.isEmpty())
+        return {};
+    std::vector<PublishedExample> examples;
+    for (const char *name : {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml", "IT01234567890_FPA03.xml",
+                             "IT01234567890_FPR01.xml", "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"}) {
+        const QByteArray xml = readFile(QDir(samples).filePath(QString::fromUtf8(name)));
+        if (xml.isEmpty())
+            return {};
+        examples.push_back({QString::fromUtf8(name), xml, xml.count("<FatturaElettronicaBody>")});
+    }
+    return examples;
+}
+
 struct Rendered {
     bool ok = false;
     QString error;
@@ -657,17 +682,10 @@ TEST(StylesheetsTest, StandardDiffersOnlyWhereItSays)
 // body, every code known to the lists, every amount a number.
 TEST(StylesheetsTest, PublishedExamplesRender)
 {
-    const QString samples = TestPaths::samplesDir();
-    if (samples.isEmpty())
+    const std::vector<PublishedExample> examples = publishedExamples();
+    if (examples.empty())
         GTEST_SKIP() << "published examples not available";
-    const QStringList names = {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml",
-                               "IT01234567890_FPA03.xml", "IT01234567890_FPR01.xml",
-                               "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"};
-    for (const QString &name : names) {
-        const QByteArray xml = readFile(QDir(samples).filePath(name));
-        if (xml.isEmpty())
-            GTEST_SKIP() << qPrintable(name) << " not available";
-        const qsizetype bodies = xml.count("<FatturaElettronicaBody>");
+    for (const auto &[name, xml, bodies] : examples) {
         ASSERT_GT(bodies, 0);
         for (const char *sheet : kSheets) {
             SCOPED_TRACE(name.toStdString() + " / " + sheet);
@@ -953,6 +971,19 @@ struct MinisterialeCodeList {
     std::vector<const char *> unknown;
 };
 
+// The nature codes: a fund, a detail line and a summary entry word the first four apart.
+std::vector<std::pair<const char *, const char *>> natureTexts(const char *n1, const char *n2, const char *n3,
+                                                               const char *n4)
+{
+    return {{"N1", n1},
+            {"N2", n2},
+            {"N3", n3},
+            {"N4", n4},
+            {"N5", "(regime del margine / IVA non esposta in fattura)"},
+            {"N6", "(inversione contabile)"},
+            {"N7", "(IVA assolta in altro Stato UE)"}};
+}
+
 const MinisterialeCodeList kMinisterialeCodeLists[] = {
     {"@RF@", "RF01", "Regime fiscale:", false,
      {{"RF01", "(ordinario)"},
@@ -1015,31 +1046,13 @@ const MinisterialeCodeList kMinisterialeCodeLists[] = {
       {"TC22", "(INPS)"}},
      {"TC23"}},
     {"@NC@", "N1", "Tipologia di non imponibilità del contributo:", false,
-     {{"N1", "(escluse ex art. 15)"},
-      {"N2", "(non soggette)"},
-      {"N3", "(non imponibili)"},
-      {"N4", "(esenti)"},
-      {"N5", "(regime del margine / IVA non esposta in fattura)"},
-      {"N6", "(inversione contabile)"},
-      {"N7", "(IVA assolta in altro Stato UE)"}},
+     natureTexts("(escluse ex art. 15)", "(non soggette)", "(non imponibili)", "(esenti)"),
      {"N2.1", "N8"}},
     {"@NL@", "N1", "Natura operazione:", true,
-     {{"N1", "(esclusa ex art.15)"},
-      {"N2", "(non soggetta)"},
-      {"N3", "(non imponibile)"},
-      {"N4", "(esente)"},
-      {"N5", "(regime del margine / IVA non esposta in fattura)"},
-      {"N6", "(inversione contabile)"},
-      {"N7", "(IVA assolta in altro Stato UE)"}},
+     natureTexts("(esclusa ex art.15)", "(non soggetta)", "(non imponibile)", "(esente)"),
      {"N2.1", "N6.3"}},
     {"@NR@", "N1", "Natura operazioni:", true,
-     {{"N1", "(escluse ex art.15)"},
-      {"N2", "(non soggette)"},
-      {"N3", "(non imponibili)"},
-      {"N4", "(esenti)"},
-      {"N5", "(regime del margine / IVA non esposta in fattura)"},
-      {"N6", "(inversione contabile)"},
-      {"N7", "(IVA assolta in altro Stato UE)"}},
+     natureTexts("(escluse ex art.15)", "(non soggette)", "(non imponibili)", "(esenti)"),
      {"N2.1", "N3.5"}},
     {"@SD@", "SC", "Tipologia:", true, {{"SC", "(sconto)"}, {"MG", "(maggiorazione)"}}, {"XX"}},
     {"@SL@", "SC", "Tipo:", true, {{"SC", "(sconto)"}, {"MG", "(maggiorazione)"}}, {"sc"}},
@@ -1147,18 +1160,11 @@ TEST(MinisterialeStylesheetTest, DatesAreSpelledOut)
 // bodies, every code known to the lists, every date a real one.
 TEST(MinisterialeStylesheetTest, PublishedExamplesRender)
 {
-    const QString samples = TestPaths::samplesDir();
-    if (samples.isEmpty())
+    const std::vector<PublishedExample> examples = publishedExamples();
+    if (examples.empty())
         GTEST_SKIP() << "published examples not available";
-    const QStringList names = {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml",
-                               "IT01234567890_FPA03.xml", "IT01234567890_FPR01.xml",
-                               "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"};
-    for (const QString &name : names) {
+    for (const auto &[name, xml, bodies] : examples) {
         SCOPED_TRACE(name.toStdString());
-        const QByteArray xml = readFile(QDir(samples).filePath(name));
-        if (xml.isEmpty())
-            GTEST_SKIP() << qPrintable(name) << " not available";
-        const qsizetype bodies = xml.count("<FatturaElettronicaBody>");
         ASSERT_GT(bodies, 0);
         const Rendered page = renderBytes(xml, Stylesheets::Ministeriale);
         ASSERT_TRUE(page.ok) << qPrintable(page.error);
@@ -1172,6 +1178,5 @@ TEST(MinisterialeStylesheetTest, PublishedExamplesRender)
         EXPECT_FALSE(page.flat.contains("Mese non riconosciuto"));
     }
 }
-
 
 } // namespace

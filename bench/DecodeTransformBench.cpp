@@ -1,6 +1,6 @@
-// Decoding and rendering a long invoice (5,000 detail lines) the way the program does it,
-// against plain libxml2 and libxslt doing the same parse and transform, and writing the page,
-// in this same process. The two sides alternate round by round, so both meet the same state of
+// Decoding and rendering a long invoice (5,000 detail lines) the way the program does it, with
+// each of the carried sheets, against plain libxml2 and libxslt doing the same parse and
+// transform, and writing the page, in this same process. The two sides alternate round by round, so both meet the same state of
 // the machine, and the figure that matters is the ratio of their medians: ours should stay
 // within 1.05 times the plain loop. xsltproc run as a process is timed too, for information
 // only: it also pays its start-up.
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
     const QByteArray invoice = makeInvoice(kDetailLines);
     // The sheets lie side by side on disk too, so the plain loop and xsltproc resolve the
     // Standard sheet's import as the program does from its own copies.
-    const QStringList rows = {Stylesheets::AssoSoftware, Stylesheets::Standard};
+    const QStringList rows = {Stylesheets::AssoSoftware, Stylesheets::Standard, Stylesheets::Ministeriale};
     bool ready = dir.isValid() && write(invoicePath, invoice);
     for (const QString &row : rows) {
         const QString name = row + QStringLiteral(".xsl");

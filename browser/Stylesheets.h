@@ -9,6 +9,7 @@ namespace Stylesheets {
 
 // Row texts of the chooser.
 inline const QString Standard = QStringLiteral("Standard");
+inline const QString Ministeriale = QStringLiteral("Ministeriale");
 inline const QString AssoSoftware = QStringLiteral("AssoSoftware");
 
 // The stylesheet text (UTF-8) behind a chooser row; empty for a row the program carries

@@ -61,8 +61,6 @@ const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
-const QString kMinisteriale = QStringLiteral("Ministeriale");
-
 // The log names which kind of file ("XML" or "P7M") could not be read; the user needs only its name.
 void reportCannotRead(const QString &name, const QString &kind)
 {
@@ -321,7 +319,7 @@ void mainWindow::gui_cestinaDataFine_Action()
 // own, so there is nothing to yield to between them.
 void mainWindow::gui_popUpXSL_Open()
 {
-    gui_popUpXSL()->addItem(kMinisteriale);
+    gui_popUpXSL()->addItem(Stylesheets::Ministeriale);
     gui_popUpXSL()->addItem(Stylesheets::AssoSoftware);
 }
 

@@ -1,9 +1,9 @@
 // Decoding and rendering a long invoice (5,000 detail lines) the way the program does it, with
 // each of the carried sheets, against plain libxml2 and libxslt doing the same parse and
-// transform, and writing the page, in this same process. The two sides alternate round by round, so both meet the same state of
-// the machine, and the figure that matters is the ratio of their medians: ours should stay
-// within 1.05 times the plain loop. xsltproc run as a process is timed too, for information
-// only: it also pays its start-up.
+// transform and writing the page, in this same process. The two sides alternate round by
+// round, so both meet the same state of the machine, and the figure that matters is the ratio
+// of their medians: ours should stay within 1.05 times the plain loop. xsltproc run as a
+// process is timed too, for information only: it also pays its start-up.
 
 #include "browser/InvoiceDecoder.h"
 #include "browser/InvoicePage.h"

@@ -61,14 +61,15 @@ TEST(XmlDocumentTest, SerialisesAsUtf8WhateverTheFileDeclared)
     EXPECT_EQ(again.document->toString(), text);
 }
 
-// The serialiser writes its text in chunks of a few kilobytes: the word is found wherever
-// they break it, in any letter case, and only where the whole text would show it.
+// The serialiser writes its text in chunks of about four kilobytes, and breaks a long text
+// node wherever its buffer fills: the word is found wherever they break it, in any letter
+// case, and only where the whole text would show it.
 TEST(XmlDocumentTest, TextContainsSearchesTheWholeSerialisedText)
 {
     for (int padding = 3900; padding <= 4300; ++padding) {
         const QByteArray filler(padding, 'x');
-        const auto present = XmlDocument::fromBytes("<r><a>" + filler + "</a><fATTURAeLETTRONICA/></r>");
-        const auto nearMiss = XmlDocument::fromBytes("<r><a>" + filler + "</a><FatturaElettronic/></r>");
+        const auto present = XmlDocument::fromBytes("<r><a>" + filler + "fATTURAeLETTRONICA</a></r>");
+        const auto nearMiss = XmlDocument::fromBytes("<r><a>" + filler + "FatturaElettronic</a></r>");
         ASSERT_TRUE(present.document && nearMiss.document);
         EXPECT_TRUE(present.document->textContains("FatturaElettronica")) << padding;
         EXPECT_FALSE(nearMiss.document->textContains("FatturaElettronica")) << padding;

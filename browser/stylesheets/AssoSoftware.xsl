@@ -1957,7 +1957,8 @@
             font-size: small;
             text-align: center;
           }<xsl:call-template name="StileAggiunto"/>
-          <!-- The break before the element's end stands alone, so it has to be spelled out. -->
+          <!-- White space alone between instructions is dropped from a stylesheet: the break
+               before the element's end has to be spelled out. -->
           <xsl:text>
         </xsl:text>
         </style>

@@ -64,8 +64,6 @@ const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
-const QString kMinisteriale = QStringLiteral("Ministeriale");
-
 // How the three list handlers name themselves; the differences between them are the
 // program's own and stay as they are.
 const ArchiveRequest::Texts kSearchTexts{
@@ -384,7 +382,7 @@ void mainWindow::gui_cestinaDataFine_Action()
 // own, so there is nothing to yield to between them.
 void mainWindow::gui_popUpXSL_Open()
 {
-    gui_popUpXSL()->addItem(kMinisteriale);
+    gui_popUpXSL()->addItem(Stylesheets::Ministeriale);
     gui_popUpXSL()->addItem(Stylesheets::AssoSoftware);
 }
 

@@ -264,6 +264,13 @@ TEST_F(MainWindowTest, ListsHaveTheirHeadingsWidthsAndRows)
         EXPECT_EQ(list->cell(2, 0), QStringLiteral("3"));
         EXPECT_EQ(list->cell(2, 1), QStringLiteral("c"));
         EXPECT_EQ(list->cell(0, 2), QString());
+
+        // Emptying the list keeps its columns as they were.
+        list->deleteAllRows();
+        EXPECT_EQ(list->rowCount(), 0);
+        for (int column = 0; column < c.fixedWidths.size(); ++column)
+            EXPECT_EQ(list->columnWidth(column), c.fixedWidths.at(column));
+        EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), c.headings.at(0));
     }
 }
 

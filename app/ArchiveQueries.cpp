@@ -10,8 +10,8 @@ const QString kInvoicesOf = QStringLiteral("SELECT ID, numeroFattura, dataFattur
 // leaves out the invoices that carry no date at all.
 const QString kEarliestDate = QStringLiteral("0000-01-01");
 
-// SQLite's own date('now') is the date in UTC; after midnight the user's day has begun while
-// UTC's has not.
+// SQLite's own date('now') is the date in UTC, which in Italy is still yesterday for the
+// first hour or two after midnight.
 const QString kLocalToday = QStringLiteral("date('now','localtime')");
 
 } // namespace

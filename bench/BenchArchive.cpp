@@ -73,9 +73,14 @@ int readToEnd(const char *sql)
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs)
 {
+    // With repetitions the median stands for the benchmark; without, its one run does.
     for (const Run &run : runs) {
-        if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        if (run.error_occurred)
+            continue;
+        if (run.run_type == Run::RT_Iteration && !times.contains(run.run_name.function_name))
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
 }

@@ -128,7 +128,7 @@ void App::queryConDate()
     };
     const ArchiveQueries::DateFilter filter
         = ArchiveQueries::invoicesByDate(supplier->text(), start->text(), end->text());
-    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(texts, filter.statement, [&] {
+    std::optional<TextTable> rows = ArchiveRequest::run(texts, filter.statement, [&] {
         list->deleteAllRows();
         Log(place + QStringLiteral("Caso date ") + QString::number(filter.dateCase));
     });

@@ -32,17 +32,17 @@ Statement supplierSearch(const QString &searchText)
             {}};
 }
 
-SqliteDatabase::Rows suppliersMatching(const SqliteDatabase::Rows &suppliers, const QString &searchText)
+TextTable suppliersMatching(TextTable suppliers, const QString &searchText)
 {
     if (searchText.isEmpty())
         return suppliers;
     // An accented letter may come as one character or as a letter and its accent; both sides
     // are brought to the one-character form before comparing.
     const QString wanted = searchText.normalized(QString::NormalizationForm_C);
-    SqliteDatabase::Rows matching;
-    for (const QStringList &row : suppliers) {
-        if (row.value(1).normalized(QString::NormalizationForm_C).contains(wanted, Qt::CaseInsensitive))
-            matching.append(row);
+    TextTable matching(suppliers.columnCount());
+    for (int row = 0; row < suppliers.rowCount(); ++row) {
+        if (suppliers.text(row, 1).normalized(QString::NormalizationForm_C).contains(wanted, Qt::CaseInsensitive))
+            matching.appendRow(suppliers, row);
     }
     return matching;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/SqliteDatabase.h"
+#include "platform/TextTable.h"
 
 // The SELECT statements that the supplier search, the two list clicks and the date filter run
 // on the archive table `fatture`. Each comes in two forms: the text the log shows, with the
@@ -28,7 +28,7 @@ Statement supplierSearch(const QString &searchText);
 // The search text is found anywhere in the name, as typed: "%", "_" and "\" are plain
 // characters, and letter case is ignored for every letter, accented ones included ("è" finds
 // "È"), while accents still count ("e" does not find "è"). Rows are (count, name).
-SqliteDatabase::Rows suppliersMatching(const SqliteDatabase::Rows &suppliers, const QString &searchText);
+TextTable suppliersMatching(TextTable suppliers, const QString &searchText);
 
 // ID, number and date of every invoice of one supplier, whose name must match exactly.
 Statement supplierInvoices(const QString &supplier);

@@ -1,10 +1,11 @@
 #include "app/ArchiveRequest.h"
 
 #include "app/App.h"
+#include "platform/SqliteDatabase.h"
 
 namespace ArchiveRequest {
 
-std::optional<SqliteDatabase::Rows> run(const Texts &texts, const ArchiveQueries::Statement &statement,
+std::optional<TextTable> run(const Texts &texts, const ArchiveQueries::Statement &statement,
                                         const std::function<void()> &prepare)
 {
     SqliteDatabase database(QStringLiteral("dbFatture.sqlite"));
@@ -18,7 +19,7 @@ std::optional<SqliteDatabase::Rows> run(const Texts &texts, const ArchiveQueries
         prepare();
 
     App::Log(texts.sqlPrefix + statement.logged);
-    std::optional<SqliteDatabase::Rows> rows = database.select(statement.sql, statement.parameters);
+    std::optional<TextTable> rows = database.selectTable(statement.sql, statement.parameters);
     // A failure after some rows were read spoils the whole result: nothing of it is shown.
     if (!rows || database.hasError()) {
         App::mostraBox(QStringLiteral("Impossibile effettuare la query SQL"), texts.queryFailurePlace,

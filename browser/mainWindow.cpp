@@ -216,10 +216,10 @@ void mainWindow::gui_ricercaFornitori_KeyDown()
 {
     Listbox *list = listbox_fornitori();
     const QString searchText = gui_ricercaFornitori()->text();
-    const std::optional<SqliteDatabase::Rows> suppliers = ArchiveRequest::run(
+    std::optional<TextTable> suppliers = ArchiveRequest::run(
         kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->deleteAllRows(); });
     if (suppliers)
-        list->appendRows(ArchiveQueries::suppliersMatching(*suppliers, searchText));
+        list->appendRows(ArchiveQueries::suppliersMatching(std::move(*suppliers), searchText));
 }
 
 void mainWindow::gui_dataInizioBtn_Action()
@@ -260,7 +260,7 @@ void mainWindow::listbox_fatture_CellClick(int row, int column)
         return;
     const QString id = listbox_fatture()->cell(clicked, 0);
 
-    const std::optional<SqliteDatabase::Rows> paths
+    const std::optional<TextTable> paths
         = ArchiveRequest::run(kInvoiceClickTexts, ArchiveQueries::invoicePath(id));
     if (!paths)
         return;
@@ -274,7 +274,7 @@ void mainWindow::listbox_fatture_CellClick(int row, int column)
                        3);
         return;
     }
-    CaricaSingolaFatturaConFolderitem(paths->first().value(0));
+    CaricaSingolaFatturaConFolderitem(paths->text(0, 0));
 }
 
 void mainWindow::listbox_fornitori_Open()
@@ -301,7 +301,7 @@ void mainWindow::listbox_fornitori_CellClick(int row, int column)
     const QString supplier = listbox_fornitori()->cell(clicked, 1);
 
     Listbox *invoices = listbox_fatture();
-    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(
+    std::optional<TextTable> rows = ArchiveRequest::run(
         kSupplierClickTexts, ArchiveQueries::supplierInvoices(supplier), [invoices] { invoices->deleteAllRows(); });
     if (!rows)
         return;
@@ -458,7 +458,7 @@ void mainWindow::ripopolaListBoxFornitori()
     Listbox *list = listbox_fornitori();
     list->deleteAllRows();
 
-    std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
+    std::optional<TextTable> rows = database.selectTable(kSupplierCountsSql);
     if (rows)
         list->appendRows(std::move(*rows));
     if (!rows || database.hasError()) {

@@ -14,7 +14,7 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+        return parent.isValid() ? 0 : m_rows.rowCount();
     }
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
@@ -36,12 +36,7 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
-    QString cell(int row, int column) const
-    {
-        if (row < 0 || row >= m_rows.size())
-            return {};
-        return m_rows.at(row).value(column);
-    }
+    QString cell(int row, int column) const { return m_rows.text(row, column); }
 
     void setColumnCount(int columns)
     {
@@ -57,16 +52,16 @@ public:
             emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     }
 
-    void append(QList<QStringList> rows)
+    void append(TextTable rows)
     {
         if (rows.isEmpty())
             return;
-        const int first = static_cast<int>(m_rows.size());
-        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+        const int first = m_rows.rowCount();
+        beginInsertRows(QModelIndex(), first, first + rows.rowCount() - 1);
         if (m_rows.isEmpty())
             m_rows = std::move(rows);
         else
-            m_rows.append(rows);
+            m_rows.appendRows(rows);
         endInsertRows();
     }
 
@@ -75,7 +70,7 @@ public:
     {
         if (m_rows.isEmpty())
             return;
-        beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_rows.size()) - 1);
+        beginRemoveRows(QModelIndex(), 0, m_rows.rowCount() - 1);
         m_rows.clear();
         endRemoveRows();
     }
@@ -83,7 +78,7 @@ public:
 private:
     int m_columns = 0;
     QStringList m_headings;
-    QList<QStringList> m_rows;
+    TextTable m_rows;
 };
 
 Listbox::Listbox(QWidget *parent)
@@ -122,7 +117,7 @@ QString Listbox::cell(int row, int column) const
     return m_rows->cell(row, column);
 }
 
-void Listbox::appendRows(QList<QStringList> rows)
+void Listbox::appendRows(TextTable rows)
 {
     m_rows->append(std::move(rows));
 }

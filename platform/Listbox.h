@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QList>
 #include <QStringList>
 #include <QTableView>
+
+#include "platform/TextTable.h"
 
 class QModelIndex;
 
 // A list of rows of texts under a heading, one text per column, for lists that a query fills
-// with thousands of rows at a time. The rows are kept as plain texts in a model of their own,
-// so that filling the list costs no more than handing the rows over: no object per cell.
+// with thousands of rows at a time. The rows stay in the compact table the query filled, in a
+// model of their own, so that filling the list costs no more than handing the table over: no
+// object per cell, and a cell's string is made only when the view draws it.
 class Listbox : public QTableView
 {
     Q_OBJECT
@@ -26,9 +28,10 @@ public:
     // The text of a cell; empty outside the rows or beyond a row's texts.
     QString cell(int row, int column) const;
 
-    // Appends rows at the end; a row may hold fewer texts than there are columns (the other
-    // cells are empty) or more (they are not shown).
-    void appendRows(QList<QStringList> rows);
+    // Appends rows at the end; the rows may hold fewer texts than there are columns (the other
+    // cells are empty) or more (they are not shown). Rows appended to a list that already has
+    // some keep as many texts as the rows before them.
+    void appendRows(TextTable rows);
     void deleteAllRows();
 
 signals:

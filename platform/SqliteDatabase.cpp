@@ -11,13 +11,12 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-QString columnText(sqlite3_stmt *statement, int column)
+QByteArrayView columnText(sqlite3_stmt *statement, int column)
 {
     const unsigned char *text = sqlite3_column_text(statement, column);
     if (!text)
-        return QString();
-    const int bytes = sqlite3_column_bytes(statement, column);
-    return QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(statement, column));
 }
 
 const QString kNotConnected = QStringLiteral("The database is not connected");
@@ -43,8 +42,9 @@ bool SqliteDatabase::connect()
     m_handle.reset();
     sqlite3 *handle = nullptr;
     // READWRITE without CREATE: a missing file is an error, never a new empty archive.
+    // NOMUTEX: the connection stays on its object's one thread, so SQLite need not lock it.
     const int result = sqlite3_open_v2(m_databaseFile.toUtf8().constData(), &handle,
-                                       SQLITE_OPEN_READWRITE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         setError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                         : QString::fromUtf8(sqlite3_errstr(result)));
@@ -62,6 +62,14 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql)
 }
 
 std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql, const QStringList &parameters)
+{
+    const std::optional<TextTable> table = selectTable(sql, parameters);
+    if (!table)
+        return std::nullopt;
+    return table->toRows();
+}
+
+std::optional<TextTable> SqliteDatabase::selectTable(const QString &sql, const QStringList &parameters)
 {
     clearError();
     if (!ensureConnected() || !beginIfNeeded())
@@ -89,8 +97,8 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql, c
         }
     }
 
-    Rows rows;
     const int columns = sqlite3_column_count(statement.get());
+    TextTable rows(columns);
     bool firstStep = true;
     for (;;) {
         const int step = sqlite3_step(statement.get());
@@ -103,11 +111,8 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql, c
             break;
         }
         firstStep = false;
-        QStringList row;
-        row.reserve(columns);
         for (int column = 0; column < columns; ++column)
-            row.append(columnText(statement.get(), column));
-        rows.append(std::move(row));
+            rows.appendText(columnText(statement.get(), column));
     }
     return rows;
 }

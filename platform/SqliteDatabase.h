@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/TextTable.h"
+
 #include <memory>
 #include <optional>
 
@@ -16,7 +18,8 @@ struct sqlite3;
 // first statement opens, so commit() and rollback() always have something to end; a
 // transaction still open when the object goes is rolled back by SQLite on close. Statements
 // given here therefore do not open or end transactions themselves.
-// One object belongs to one thread; every thread makes its own.
+// One object belongs to one thread; every thread makes its own. The connection therefore
+// takes no lock of its own on each call.
 class SqliteDatabase
 {
 public:
@@ -40,6 +43,8 @@ public:
     // The same, with the texts bound in order to the statement's parameters ("?"): a value
     // never becomes part of the statement, whatever characters it holds.
     std::optional<Rows> select(const QString &sql, const QStringList &parameters);
+    // The same rows kept compactly, for results of many rows that go to a list.
+    std::optional<TextTable> selectTable(const QString &sql, const QStringList &parameters = {});
 
     // Runs every statement of the text, discarding any rows.
     bool execute(const QString &sql);

@@ -7,6 +7,7 @@ CREATE TABLE fatture (
   dataFattura TEXT,
   cliente TEXT
 );
--- One supplier's invoices, and those of a range of dates, are read without scanning the table;
--- the suppliers and their counts come from the index alone.
-CREATE INDEX fatture_fornitore_data ON fatture (fornitore, dataFattura);
+-- One supplier's invoices, and those of a range of dates, are read from the index alone, in
+-- the index's order, without touching the table: it holds every column those lists show. The
+-- suppliers and their counts come from the same index.
+CREATE INDEX fatture_fornitore_data ON fatture (fornitore, dataFattura, ID, numeroFattura);

@@ -1,4 +1,5 @@
 #include "app/ArchiveQueries.h"
+#include "platform/SqliteDatabase.h"
 
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
@@ -137,7 +138,7 @@ TEST_F(ArchiveQueriesTest, SearchFindsWhatIsTypedAnywhereInAnyLetterCase)
     for (const SearchCase &c : cases) {
         SCOPED_TRACE(c.typed);
         QStringList found;
-        for (const QStringList &row : ArchiveQueries::suppliersMatching(suppliers, QString::fromUtf8(c.typed)))
+        for (const QStringList &row : ArchiveQueries::suppliersMatching(suppliers, QString::fromUtf8(c.typed)).toRows())
             found.append(row.at(1));
         if (std::string(c.typed).empty()) {
             EXPECT_EQ(found.size(), suppliers.size());
@@ -146,7 +147,7 @@ TEST_F(ArchiveQueriesTest, SearchFindsWhatIsTypedAnywhereInAnyLetterCase)
         }
     }
     // Letters without their accents find only the names written without them.
-    EXPECT_EQ(ArchiveQueries::suppliersMatching(suppliers, QStringLiteral("elite caffe")),
+    EXPECT_EQ(ArchiveQueries::suppliersMatching(suppliers, QStringLiteral("elite caffe")).toRows(),
               (Rows{{QStringLiteral("1"), QStringLiteral("Elite Caffe")}}));
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -109,6 +110,13 @@ int run(int argc, char **argv, const std::function<void(const RatioReporter &)> 
     benchmark::Initialize(&argc, argv);
     if (!make()) {
         std::fprintf(stderr, "could not build the archive\n");
+        return 1;
+    }
+
+    // On screen, as the user has it: a window that is not drawn skips every repaint the
+    // handlers ask for.
+    if (!QTest::qWaitForWindowExposed(mainWindow::instance())) {
+        std::fprintf(stderr, "the window did not come on screen\n");
         return 1;
     }
 

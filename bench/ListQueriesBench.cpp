@@ -10,6 +10,7 @@
 #include "browser/mainWindow.h"
 #include "platform/Listbox.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +29,6 @@ const char kBusySupplierFrom2018To2020[]
       "date('2020-12-31');";
 const QString kStart = QStringLiteral("2018-01-01");
 const QString kEnd = QStringLiteral("2020-12-31");
-
-int g_datedInvoices = 0;
 
 void BM_PlainSearch(benchmark::State &state)
 {
@@ -85,8 +84,10 @@ BENCHMARK(BM_SupplierClick)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDateQuery(benchmark::State &state)
 {
-    for (auto _ : state)
-        g_datedInvoices = BenchArchive::readToEnd(kBusySupplierFrom2018To2020);
+    for (auto _ : state) {
+        if (BenchArchive::readToEnd(kBusySupplierFrom2018To2020) == 0)
+            state.SkipWithError("the query found no invoices of the three years");
+    }
 }
 BENCHMARK(BM_PlainDateQuery)->Unit(benchmark::kMillisecond);
 
@@ -97,13 +98,32 @@ void BM_DateQuery(benchmark::State &state)
     window->listbox_fornitori_CellClick(0, 1);
     window->gui_dataInizio()->setText(kStart);
     window->gui_dataFine()->setText(kEnd);
+    const int datedInvoices = BenchArchive::readToEnd(kBusySupplierFrom2018To2020);
     for (auto _ : state) {
         App::instance()->queryConDate();
-        if (window->listbox_fatture()->rowCount() != g_datedInvoices || g_datedInvoices == 0)
+        if (window->listbox_fatture()->rowCount() != datedInvoices || datedInvoices == 0)
             state.SkipWithError("the list did not get the invoices of the three years");
     }
 }
 BENCHMARK(BM_DateQuery)->Unit(benchmark::kMillisecond);
+
+// What the list then costs to draw: the rows on show only, whatever their number, since a
+// cell's text becomes a string only when it is drawn. For information; no target.
+void BM_DrawSupplierInvoices(benchmark::State &state)
+{
+    mainWindow *window = mainWindow::instance();
+    pointAtBusySupplier(window);
+    window->listbox_fornitori_CellClick(0, 1);
+    Listbox *list = window->listbox_fatture();
+    if (list->rowCount() != BenchArchive::kBusySupplierInvoices)
+        state.SkipWithError("the list did not get the supplier's invoices");
+    // Whatever the new rows left pending for the view (its scroll bars, its layout) is done
+    // before timing, as the event loop would do it before drawing.
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state)
+        list->viewport()->repaint();
+}
+BENCHMARK(BM_DrawSupplierInvoices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

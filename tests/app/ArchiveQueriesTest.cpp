@@ -183,4 +183,26 @@ TEST_F(ArchiveQueriesTest, DateFilterChoosesItsCaseAndLogsItsStatement)
     }
 }
 
+// Lists of tens of thousands of rows come quickly only when the archive's own index holds all
+// they read: none of the statements may go through the table itself.
+TEST_F(ArchiveQueriesTest, ListsAreReadFromTheIndexAlone)
+{
+    const QString date = QStringLiteral("2019-03-01");
+    const Statement statements[] = {
+        ArchiveQueries::supplierSearch(QStringLiteral("alfa")),
+        ArchiveQueries::supplierInvoices(kApostrophe),
+        ArchiveQueries::invoicesByDate(kApostrophe, date, QString()).statement,
+        ArchiveQueries::invoicesByDate(kApostrophe, date, date).statement,
+        ArchiveQueries::invoicesByDate(kApostrophe, QString(), date).statement,
+        ArchiveQueries::invoicesByDate(kApostrophe, QString(), QString()).statement,
+    };
+    for (const Statement &statement : statements) {
+        SCOPED_TRACE(statement.sql.toStdString());
+        const Rows plan = run({QString(), QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.parameters});
+        ASSERT_EQ(plan.size(), 1);
+        EXPECT_TRUE(plan.first().value(3).contains(QStringLiteral("USING COVERING INDEX")))
+            << plan.first().value(3).toStdString();
+    }
+}
+
 } // namespace

@@ -103,45 +103,6 @@ QString App::startLine(const QDate &day)
         .arg(day.year());
 }
 
-void App::bindFileMenuItems()
-{
-    MainMenuBar::bind(QStringLiteral("FileAbout"), this, [this] { return _FileAbout_Action(); });
-    MainMenuBar::bind(QStringLiteral("FilePreferenze"), this, [this] { return _FilePreferenze_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileCaricafattura"), this, [this] { return _FileCaricafattura_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileStampafattura"), this, [this] { return _FileStampafattura_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileMostrailmanuale"), this, [this] { return _FileMostrailmanuale_Action(); });
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileAbout_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FilePreferenze_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileCaricafattura_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileStampafattura_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileMostrailmanuale_Action()
-{
-    return true;
-}
-
 void App::Event_Open()
 {
     const QDate today = QDate::currentDate();

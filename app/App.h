@@ -44,6 +44,8 @@ public:
     void setFileXML(std::shared_ptr<XmlDocument> document) { m_fileXML = std::move(document); }
 
     // Binds the File menu items of the shared menu bar, by name, to the handlers below.
+    // These and the handlers reach into the windows of the other subsystems, which build on
+    // this class: they live in AppFileMenu.cpp, in a library of their own (app_file_menu).
     void bindFileMenuItems();
 
     // The File menu commands; each answers whether it handled its item.

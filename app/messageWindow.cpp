@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 QPointer<messageWindow> messageWindow::s_instance;
 
@@ -81,8 +82,21 @@ void messageWindow::setBackdrop(const QImage *picture)
     m_ui->Canvas1->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap());
 }
 
+void messageWindow::stayAbove(QWidget *window)
+{
+    // As a transient of that window the message is stacked above it by the window manager and
+    // is not blocked by its modality; shown again, it is the newest modal window and is seen
+    // and answered first.
+    windowHandle()->setTransientParent(window->windowHandle());
+    hide();
+    show();
+    raise();
+    activateWindow();
+}
+
 void messageWindow::PushButton1_Action()
 {
+    m_dismissed = true;
     close();
 }
 
@@ -100,6 +114,11 @@ void messageWindow::keyPressEvent(QKeyEvent *event)
 // message needs a new window, not this closing one.
 void messageWindow::closeEvent(QCloseEvent *event)
 {
+    // Only OK dismisses the message; the window manager's close (a key, a menu) does not.
+    if (!m_dismissed) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
     if (event->isAccepted() && s_instance == this)
         s_instance = nullptr;

@@ -41,6 +41,10 @@ public:
     void setBackdrop(const QImage *picture);
     const QImage *backdrop() const { return m_backdrop; }
 
+    // Keeps the message above a window opened after it (a dialog that waits for the user),
+    // where it would otherwise be hidden, and lets the user dismiss it there.
+    void stayAbove(QWidget *window);
+
     void PushButton1_Action();
 
 protected:
@@ -52,6 +56,8 @@ private:
 
     std::unique_ptr<Ui::messageWindow> m_ui;
     const QImage *m_backdrop = nullptr;
+    // Set by OK: the only close the window accepts.
+    bool m_dismissed = false;
 
     static QPointer<messageWindow> s_instance;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QUrl>
+
+// The program's own places on the web, kept together so that moving the site means changing
+// one file. Nothing here names anyone but this program.
+namespace WebAddresses {
+
+// The maker's site, named in the about window.
+QUrl makerSite();
+// The page that takes a voluntary donation, opened by the about window's button.
+QUrl donationPage();
+
+} // namespace WebAddresses

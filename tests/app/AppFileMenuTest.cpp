@@ -9,6 +9,7 @@
 
 #include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,23 @@ TEST_F(AppFileMenuTest, PrintAsksThePrintDialogAlsoForTheManual)
     DialogSeam::openFileName(nullptr, QStringLiteral("prima"), QString(), QString());
     DialogSeam::setNextPrintAnswer(false);
     choose("FileStampafattura");
+    EXPECT_TRUE(DialogSeam::lastRequest().caption.isEmpty());
+}
+
+TEST_F(AppFileMenuTest, ShortcutsReachTheCommandsFromTheMainWindow)
+{
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(waitFor([this] { return m_window->isActiveWindow(); }, 5000));
+
+    DialogSeam::setNextFileName(invoice());
+    QTest::keyClick(m_window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_window->gui_filename()->text(), QStringLiteral("fattura.xml"));
+
+    // Any request before, so that the print dialog's own shows.
+    DialogSeam::setNextFileName(QString());
+    DialogSeam::openFileName(nullptr, QStringLiteral("prima"), QString(), QString());
+    DialogSeam::setNextPrintAnswer(false);
+    QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(DialogSeam::lastRequest().caption.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/WebAddresses.h"
 #include "app/aboutWindow.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QUrl>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,22 @@ TEST_F(AboutWindowTest, ReopeningRestoresTheStoredChangeLog)
 
     aboutWindow *again = aboutWindow::instance();
     EXPECT_EQ(again->TextArea1()->toPlainText().split(QLatin1Char('\n')), kChangeLog);
+}
+
+TEST_F(AboutWindowTest, TheFileCommandsAndTheirShortcutsWorkFromIt)
+{
+    int chosen = 0;
+    QObject context;
+    MainMenuBar::bind(QStringLiteral("FileCaricafattura"), &context, [&chosen] {
+        ++chosen;
+        return true;
+    });
+    aboutWindow *window = aboutWindow::instance();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(chosen, 1);
 }
 
 } // namespace

@@ -4,12 +4,12 @@ namespace WebAddresses {
 
 QUrl makerSite()
 {
-    return QUrl(QStringLiteral("https://carteggiaria.it/"));
+    return QUrl(QStringLiteral("https://carteggiaria.example/"));
 }
 
 QUrl donationPage()
 {
-    return QUrl(QStringLiteral("https://carteggiaria.it/donazioni/"));
+    return QUrl(QStringLiteral("https://carteggiaria.example/donazioni/"));
 }
 
 } // namespace WebAddresses

@@ -84,7 +84,7 @@ QTextEdit *aboutWindow::TextArea1() const { return m_ui->TextArea1; }
 QString aboutWindow::makerAndDonationText()
 {
     return QStringList{
-        QStringLiteral("La Carteggiaria è un programma libero, fatto e curato dal progetto La Carteggiaria."),
+        QStringLiteral("Un programma del progetto La Carteggiaria."),
         QStringLiteral("Sito web: ") + WebAddresses::makerSite().toString(),
         QString(),
         QStringLiteral("Se pensi che questo programma ti abbia in qualche modo aiutato nel tuo lavoro, che ne dici "

@@ -33,6 +33,11 @@ public:
     bool connect();
     bool isConnected() const { return static_cast<bool>(m_handle); }
 
+    // Switches the file to write-ahead logging, which it keeps from then on: readers go on
+    // seeing the last committed rows while a writer's transaction is open. Only outside a
+    // transaction, that is before the first statement or after commit() or rollback().
+    bool useWriteAheadLog();
+
     // Runs the first statement of the text and reads its rows to the end. Nothing when the
     // statement cannot be prepared or its first step fails. When a later step fails, the rows
     // read until then come back and hasError() tells about the failure.

@@ -56,4 +56,40 @@ int StrComp(const QString &a, const QString &b)
     return (order > 0) - (order < 0);
 }
 
+double Val(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    auto isDigit = [&](qsizetype at) { return at < size && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9'); };
+    auto skipDigits = [&](qsizetype at) {
+        while (isDigit(at))
+            ++at;
+        return at;
+    };
+    while (i < size && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const qsizetype start = i;
+    if (i < size && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype integerStart = i;
+    i = skipDigits(i);
+    bool digits = i > integerStart;
+    if (i < size && text.at(i) == QLatin1Char('.') && isDigit(i + 1)) {
+        i = skipDigits(i + 1);
+        digits = true;
+    }
+    if (!digits)
+        return 0;
+    if (i < size && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        qsizetype exponent = i + 1;
+        if (exponent < size && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-')))
+            ++exponent;
+        if (isDigit(exponent))
+            i = skipDigits(exponent);
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0;
+}
+
 } // namespace TextFunctions

@@ -75,4 +75,27 @@ TEST(TextFunctionsTest, StrCompIsExact)
     EXPECT_EQ(StrComp(QStringLiteral("b"), QStringLiteral("a")), 1);
 }
 
+TEST(TextFunctionsTest, ValReadsTheLeadingNumber)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"1.2", 1.2},
+        {"1.2\r\nNovità: stampa più veloce", 1.2},
+        {"  2", 2},
+        {"1,1", 1},
+        {"-3.5e2x", -350},
+        {"7.", 7},
+        {".5", 0.5},
+        {"", 0},
+        {"versione 2", 0},
+        {"<html>", 0},
+        {"+", 0},
+        {"1e", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 } // namespace

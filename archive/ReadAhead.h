@@ -1,0 +1,45 @@
+#pragma once
+
+#include "archive/EntryReading.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// Reads the files of a list on several threads, a bounded number ahead of the one who takes
+// them, and hands the readings out strictly in the list's order. Memory stays that of a few
+// dozen readings however long the list is. Dropping the object stops the readers and waits.
+class ReadAhead
+{
+public:
+    ReadAhead(QStringList paths, int threads);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    // The reading of paths[index], waiting for it when needed. Indexes must be taken in
+    // order, each once.
+    EntryReading take(qsizetype index);
+
+private:
+    struct Slot {
+        qsizetype index = -1;
+        std::optional<EntryReading> reading;
+    };
+
+    void readLoop();
+
+    const QStringList m_paths;
+    const qsizetype m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Slot> m_slots;
+    qsizetype m_next = 0;     // the next index a reader takes
+    qsizetype m_consumed = 0; // indexes below this have been taken
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};

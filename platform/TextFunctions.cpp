@@ -1,5 +1,7 @@
 #include "platform/TextFunctions.h"
 
+#include <limits>
+
 namespace TextFunctions {
 
 qsizetype InStr(const QString &source, const QString &find)
@@ -80,16 +82,27 @@ double Val(const QString &text)
     }
     if (!digits)
         return 0;
+    bool negativeExponent = false;
     if (i < size && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
         qsizetype exponent = i + 1;
-        if (exponent < size && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-')))
+        if (exponent < size && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-'))) {
+            negativeExponent = text.at(exponent) == QLatin1Char('-');
             ++exponent;
+        }
         if (isDigit(exponent))
             i = skipDigits(exponent);
+        else
+            negativeExponent = false;
     }
     bool ok = false;
     const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok ? value : 0;
+    if (ok)
+        return value;
+    // The text is a number, only too large or too close to zero for a double.
+    if (negativeExponent)
+        return 0;
+    return text.at(start) == QLatin1Char('-') ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
 }
 
 } // namespace TextFunctions

@@ -96,6 +96,9 @@ TEST(TextFunctionsTest, ValReadsTheLeadingNumber)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_GT(Val(QString(400, QLatin1Char('9'))), 1e300);
+    EXPECT_LT(Val(QStringLiteral("-1e999")), -1e300);
+    EXPECT_EQ(Val(QStringLiteral("1e-999")), 0);
 }
 
 } // namespace

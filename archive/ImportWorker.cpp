@@ -16,8 +16,14 @@ namespace {
 const QString kArchiveFile = QStringLiteral("dbFatture.sqlite");
 const QString kLog = QStringLiteral("preferenzeWindow.thread_importaFatture.Run - ");
 
-// Row log lines go out in groups: one log write per row would cost more than the row.
-constexpr qsizetype kRowLinesPerWrite = 512;
+// The rows are replaced in one go at the end; a reader still holding the file then delays the
+// commit rather than failing it.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+
+// Log lines go out in groups: one log write per line would cost more than reading the
+// invoice. A group is written whenever the import would wait, so the log never lags behind
+// by more than a moment.
+constexpr qsizetype kLinesPerWrite = 512;
 
 QString logLine(const QString &text)
 {
@@ -70,10 +76,11 @@ Listing listFolder(const QString &folderText)
     return listing;
 }
 
+// Beyond four readers the one thread that logs and keeps the rows in order is the limit, and
+// more readers only crowd the memory allocator.
 int readerThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 struct Row {
@@ -170,34 +177,45 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     QList<Row> rows;
     rows.reserve(paths.size());
     {
+        QStringList lines;
+        auto flush = [&] {
+            if (!lines.isEmpty())
+                m_log(lines);
+            lines.clear();
+        };
         ReadAhead reader(paths, readerThreads());
         for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (m_stop)
+            if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
+                flush();
+            if (m_stop) {
+                flush();
                 return;
+            }
             const EntryReading reading = reader.take(i);
-            QStringList lines{logLine(QStringLiteral("Fase 3 - Ciclo For (iterazione n.") + QString::number(i) + QLatin1Char(')')),
-                              logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa"))};
+            lines.append(logLine(QStringLiteral("Fase 3 - Ciclo For (iterazione n.") + QString::number(i) + QLatin1Char(')')));
+            lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa")));
             lines += reading.conversion.logLines;
+            const InvoiceFields &fields = reading.fields;
             bool failed = reading.conversion.outcome != InvoiceConversion::Outcome::Invoice;
             if (!failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - ricerca venditori")));
-                failed = !reading.fornitore;
+                failed = !fields.fornitore;
             }
             if (!failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - ricerca numeri fattura")));
                 lines.append(logLine(QStringLiteral("Fase 3 - ricerca date fattura")));
                 lines.append(logLine(QStringLiteral("Fase 3 - ricerca clienti")));
-                failed = !reading.cliente;
+                failed = !fields.cliente;
             }
             if (failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA")));
-                m_log(lines);
+                flush();
                 fail(ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
                 return;
             }
-            m_log(lines);
-            rows.append({*reading.fornitore, reading.numeroFattura, reading.dataFattura, *reading.cliente});
+            rows.append({*fields.fornitore, fields.numeroFattura, fields.dataFattura, *fields.cliente});
         }
+        flush();
     }
     setProgress(60);
 
@@ -206,6 +224,7 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     m_log({logLine(QStringLiteral("Fase 4 - svuotamento tabella"))});
     SqliteDatabase database(kArchiveFile);
     auto emptyTable = [&] {
+        database.setBusyTimeout(kBusyTimeoutMilliseconds);
         // Without write-ahead logging the rows are still replaced at once; only readers may
         // find the file busy while the commit runs.
         database.useWriteAheadLog();
@@ -240,8 +259,10 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
         fail(ImportReport::Failure::DatabaseWrite, error);
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (m_stop)
+        if (m_stop) {
+            m_log(lines);
             return;
+        }
         const Row &row = rows.at(i);
         const QString statement = QStringLiteral("INSERT INTO fatture VALUES (") + QString::number(i) + QStringLiteral(",'")
             + quoted(names.at(i)) + QStringLiteral("','") + quoted(paths.at(i)) + QStringLiteral("','")
@@ -252,7 +273,7 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
             return;
         }
         lines.append(logLine(QStringLiteral("inserita fattura n° ") + QString::number(i)));
-        if (lines.size() >= kRowLinesPerWrite) {
+        if (lines.size() >= kLinesPerWrite) {
             m_log(lines);
             lines.clear();
         }

@@ -12,25 +12,33 @@ using LibXmlHandles::XmlCharPtr;
 using LibXmlHandles::XPathContextPtr;
 using LibXmlHandles::XPathObjectPtr;
 
-// The value of the first node the path finds from the root element, or nothing when it
-// finds none. The paths declare no namespace prefix: they name the unprefixed elements
-// below the root.
-std::optional<QString> firstValue(const XmlDocument &document, const char *path)
+// Runs the queries on one document, from its root element. The paths declare no namespace
+// prefix: they name the unprefixed elements below the root.
+class Queries
 {
-    xmlDoc *doc = document.handle();
-    xmlNode *root = xmlDocGetRootElement(doc);
-    if (!root)
-        return std::nullopt;
-    XPathContextPtr context(xmlXPathNewContext(doc));
-    if (!context)
-        return std::nullopt;
-    context->node = root;
-    XPathObjectPtr found(xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(path), context.get()));
-    if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0)
-        return std::nullopt;
-    XmlCharPtr text(xmlNodeGetContent(found->nodesetval->nodeTab[0]));
-    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text.get())) : QString();
-}
+public:
+    explicit Queries(const XmlDocument &document)
+        : m_context(xmlXPathNewContext(document.handle()))
+    {
+        if (m_context)
+            m_context->node = xmlDocGetRootElement(document.handle());
+    }
+
+    // The value of the first node the path finds, or nothing when it finds none.
+    std::optional<QString> firstValue(const char *path) const
+    {
+        if (!m_context || !m_context->node)
+            return std::nullopt;
+        XPathObjectPtr found(xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(path), m_context.get()));
+        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0)
+            return std::nullopt;
+        XmlCharPtr text(xmlNodeGetContent(found->nodesetval->nodeTab[0]));
+        return text ? QString::fromUtf8(reinterpret_cast<const char *>(text.get())) : QString();
+    }
+
+private:
+    XPathContextPtr m_context;
+};
 
 struct PartyPaths {
     const char *denominazione;
@@ -50,12 +58,12 @@ constexpr PartyPaths kCustomer{
     "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Cognome/text()",
 };
 
-std::optional<QString> partyName(const XmlDocument &document, const PartyPaths &paths)
+std::optional<QString> partyName(const Queries &queries, const PartyPaths &paths)
 {
-    if (std::optional<QString> company = firstValue(document, paths.denominazione))
+    if (std::optional<QString> company = queries.firstValue(paths.denominazione))
         return company;
-    const std::optional<QString> nome = firstValue(document, paths.nome);
-    const std::optional<QString> cognome = firstValue(document, paths.cognome);
+    const std::optional<QString> nome = queries.firstValue(paths.nome);
+    const std::optional<QString> cognome = queries.firstValue(paths.cognome);
     if (!nome || !cognome)
         return std::nullopt;
     return *cognome + QLatin1Char(' ') + *nome;
@@ -63,22 +71,13 @@ std::optional<QString> partyName(const XmlDocument &document, const PartyPaths &
 
 } // namespace
 
-std::optional<QString> InvoiceFields::fornitore(const XmlDocument &document)
+InvoiceFields InvoiceFields::read(const XmlDocument &document)
 {
-    return partyName(document, kSupplier);
-}
-
-std::optional<QString> InvoiceFields::cliente(const XmlDocument &document)
-{
-    return partyName(document, kCustomer);
-}
-
-QString InvoiceFields::numeroFattura(const XmlDocument &document)
-{
-    return firstValue(document, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Numero/text()").value_or(QString());
-}
-
-QString InvoiceFields::dataFattura(const XmlDocument &document)
-{
-    return firstValue(document, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Data/text()").value_or(QString());
+    const Queries queries(document);
+    InvoiceFields fields;
+    fields.fornitore = partyName(queries, kSupplier);
+    fields.numeroFattura = queries.firstValue("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Numero/text()").value_or(QString());
+    fields.dataFattura = queries.firstValue("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Data/text()").value_or(QString());
+    fields.cliente = partyName(queries, kCustomer);
+    return fields;
 }

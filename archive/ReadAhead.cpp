@@ -26,7 +26,7 @@ ReadAhead::~ReadAhead()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    m_freed.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -35,14 +35,21 @@ EntryReading ReadAhead::take(qsizetype index)
 {
     Slot &slot = m_slots[static_cast<std::size_t>(index % m_window)];
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return slot.index == index && slot.reading.has_value(); });
+    m_filled.wait(lock, [&] { return slot.index == index && slot.reading.has_value(); });
     EntryReading reading = std::move(*slot.reading);
     slot.reading.reset();
     slot.index = -1;
     m_consumed = index + 1;
     lock.unlock();
-    m_changed.notify_all();
+    m_freed.notify_one();
     return reading;
+}
+
+bool ReadAhead::isReady(qsizetype index)
+{
+    const Slot &slot = m_slots[static_cast<std::size_t>(index % m_window)];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return slot.index == index && slot.reading.has_value();
 }
 
 void ReadAhead::readLoop()
@@ -52,7 +59,7 @@ void ReadAhead::readLoop()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             // A slot is free again once the reading a whole window before it has been taken.
-            m_changed.wait(lock, [&] { return m_stop || m_next >= m_paths.size() || m_next < m_consumed + m_window; });
+            m_freed.wait(lock, [&] { return m_stop || m_next >= m_paths.size() || m_next < m_consumed + m_window; });
             if (m_stop || m_next >= m_paths.size())
                 return;
             index = m_next++;
@@ -71,6 +78,6 @@ void ReadAhead::readLoop()
             slot.index = index;
             slot.reading = std::move(reading);
         }
-        m_changed.notify_all();
+        m_filled.notify_one();
     }
 }

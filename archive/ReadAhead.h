@@ -24,6 +24,8 @@ public:
     // The reading of paths[index], waiting for it when needed. Indexes must be taken in
     // order, each once.
     EntryReading take(qsizetype index);
+    // Whether take(index) would return at once.
+    bool isReady(qsizetype index);
 
 private:
     struct Slot {
@@ -36,7 +38,8 @@ private:
     const QStringList m_paths;
     const qsizetype m_window;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_filled; // a reading has come in: the taker looks
+    std::condition_variable m_freed;  // a slot is free again, or the readers are to stop
     std::vector<Slot> m_slots;
     qsizetype m_next = 0;     // the next index a reader takes
     qsizetype m_consumed = 0; // indexes below this have been taken

@@ -98,6 +98,15 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql)
     return rows;
 }
 
+bool SqliteDatabase::setBusyTimeout(int milliseconds)
+{
+    clearError();
+    if (!ensureConnected())
+        return false;
+    sqlite3_busy_timeout(m_handle.get(), milliseconds);
+    return true;
+}
+
 bool SqliteDatabase::useWriteAheadLog()
 {
     clearError();

@@ -6,6 +6,7 @@
 #include "app/PreferencesModule.h"
 #include "archive/HttpClient.h"
 #include "browser/mainWindow.h"
+#include "platform/CentredWindow.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
 #include "platform/TextFunctions.h"
@@ -13,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -78,13 +77,7 @@ preferenzeWindow *preferenzeWindow::instance()
     if (!s_instance) {
         s_instance = new preferenzeWindow;
         s_instance->Event_Open();
-        s_instance->show();
-        // Centred with its frame, which is known once the window is shown.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = s_instance->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            s_instance->move(frame.topLeft());
-        }
+        CentredWindow::show(s_instance);
     }
     return s_instance;
 }

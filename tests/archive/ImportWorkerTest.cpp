@@ -33,6 +33,17 @@ const QStringList kOldRowValues = {QStringLiteral("0"), QStringLiteral("vecchia.
                                    QStringLiteral("Fornitore Vecchio"), QStringLiteral("9"), QStringLiteral("2018-01-01"),
                                    QStringLiteral("Cliente Vecchio")};
 
+// 50 MB of random bytes: no envelope, no Base64, no XML.
+void writeRandomBytes(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes(50 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(8);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 QByteArray invoice(const InvoiceBuilder::Invoice &values = {})
 {
     return InvoiceBuilder::xml(values);
@@ -302,22 +313,8 @@ TEST_F(ImportWorkerTest, EntryThatIsNoInvoiceFailsNamingIt)
              file.open(QIODevice::WriteOnly);
              file.write(QByteArray(4096, '\x7f'));
          }},
-        {"b-casuale.p7m", [](const QString &path) {
-             QFile file(path);
-             file.open(QIODevice::WriteOnly);
-             QByteArray bytes(50 * 1024 * 1024, Qt::Uninitialized);
-             QRandomGenerator generator(8);
-             generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-             file.write(bytes);
-         }},
-        {"b-casuale.xml", [](const QString &path) {
-             QFile file(path);
-             file.open(QIODevice::WriteOnly);
-             QByteArray bytes(50 * 1024 * 1024, Qt::Uninitialized);
-             QRandomGenerator generator(9);
-             generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-             file.write(bytes);
-         }},
+        {"b-casuale.p7m", writeRandomBytes},
+        {"b-casuale.xml", writeRandomBytes},
         {"b-bomba.xml", [](const QString &path) {
              QFile::copy(TestPaths::sourceDir() + QStringLiteral("/tests/data/decoding/billion-laughs.xml"), path);
          }},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -365,13 +366,54 @@ TEST_F(ImportWorkerTest, ExternalEntityIsNotRead)
     EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QString::fromLatin1(secret)));
 }
 
+// As root every file is readable whatever its permissions say, so the import runs in a child
+// process that has given up root.
 TEST_F(ImportWorkerTest, FileWithoutReadPermissionFailsNamingIt)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files whatever their permissions say";
+    put(QStringLiteral("a.xml"), invoice());
     put(QStringLiteral("chiusa.xml"), invoice());
-    ASSERT_TRUE(QFile::setPermissions(entry(QStringLiteral("chiusa.xml")), QFileDevice::Permissions()));
-    expectBadEntry(run(), QStringLiteral("chiusa.xml"));
+    ASSERT_TRUE(QFile::setPermissions(entry(QStringLiteral("chiusa.xml")), QFileDevice::WriteOwner));
+    if (::geteuid() != 0) {
+        expectBadEntry(run(), QStringLiteral("chiusa.xml"));
+        return;
+    }
+    // The child, as nobody, must reach the folder and write the archive.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &path : {m_current.path(), folder()})
+        ASSERT_TRUE(QFile::setPermissions(path, open));
+    ASSERT_TRUE(QFile::setPermissions(m_current.filePath(kArchive), QFileDevice::ReadOther | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(entry(QStringLiteral("a.xml")), QFileDevice::ReadOther));
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const ImportReport report = run();
+        const bool named = !report.tuttoImportatoCorrettamente && report.failure == Failure::BadEntry
+            && report.fileSbagliato == QStringLiteral("chiusa.xml") && rows() == QList<QStringList>{kOldRowValues};
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become nobody; 1: the import did not fail naming the file";
+}
+
+// The file is gone by the time its turn comes: the log line after the listing removes it.
+TEST_F(ImportWorkerTest, FileRemovedAfterTheListingFailsNamingIt)
+{
+    put(QStringLiteral("a.xml"), invoice());
+    put(QStringLiteral("b.p7m"), EnvelopeMaker::make(invoice(), EnvelopeMaker::Form::CmsDer));
+    ImportWorker worker([this](const QStringList &entries) {
+        if (entries.first().endsWith(QStringLiteral("Fase 2 - ottengo i nomi dei files")))
+            QFile::remove(entry(QStringLiteral("b.p7m")));
+        m_log += entries;
+    });
+    worker.thread_importaFatture_Run(folder());
+    expectBadEntry(worker.report(), QStringLiteral("b.p7m"));
+    EXPECT_EQ(m_log.at(m_log.size() - 2), QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. b.p7m P7M"));
 }
 
 // A row that does not go in (here: the table has a column more than a row gives) fails the

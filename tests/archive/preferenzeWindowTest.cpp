@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -274,9 +275,11 @@ TEST_F(PreferenzeWindowTest, ImportThroughTheWindowFillsTheMainWindowsLists)
     expectButtonsEnabled(window, false);
     EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione in corso..."));
     EXPECT_EQ(window->directoryDiLavoroThread(), folder());
-    // While the import runs the window stays, without a word.
+    // While the import runs the window stays, without a word, whether closed or escaped.
     EXPECT_FALSE(window->close());
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(preferenzeWindow::existing(), window);
     EXPECT_EQ(messageWindow::existing(), nullptr);
 
     ASSERT_TRUE(waitFor([] { return messageWindow::existing() && messageWindow::existing()->isVisible(); }, 20000));

@@ -35,15 +35,14 @@ QString quoted(const QString &text)
     return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-struct Entry {
-    QString path;
-    QString name;
-};
-
+// The folder's entries by name. Paths are not kept: each is the folder's path and the name,
+// made when needed, which halves what a large folder holds in memory.
 struct Listing {
     bool ok = false;
-    QString error;
-    QList<Entry> entries;
+    QString folderPath; // absolute, ending in "/"
+    QStringList names;
+
+    QString pathOf(const QString &name) const { return QDir::toNativeSeparators(folderPath + name); }
 };
 
 // Everything directly in the folder, files and subfolders alike, in one pass and in the order
@@ -54,23 +53,21 @@ Listing listFolder(const QString &folderText)
     Listing listing;
     if (folderText.isEmpty())
         return listing;
-    const QDir folder(folderText);
-    const std::filesystem::path native(QFile::encodeName(folder.absolutePath()).toStdString());
+    listing.folderPath = QDir(folderText).absolutePath();
+    if (!listing.folderPath.endsWith(QLatin1Char('/')))
+        listing.folderPath += QLatin1Char('/');
+    const std::filesystem::path native(QFile::encodeName(listing.folderPath).toStdString());
     std::error_code error;
     if (!std::filesystem::is_directory(native, error))
         return listing;
     std::filesystem::directory_iterator it(native, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
-        listing.entries.append({QDir::toNativeSeparators(folder.absoluteFilePath(name)), name});
-    }
-    if (error) {
-        listing.error = QString::fromLocal8Bit(error.message());
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        listing.names.append(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())));
+    if (error)
         return listing;
-    }
-    std::stable_sort(listing.entries.begin(), listing.entries.end(), [](const Entry &a, const Entry &b) {
-        const int order = a.name.compare(b.name, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
+    std::stable_sort(listing.names.begin(), listing.names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
     });
     listing.ok = true;
     return listing;
@@ -83,12 +80,18 @@ int readerThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-struct Row {
-    QString fornitore;
-    QString numeroFattura;
-    QString dataFattura;
-    QString cliente;
-};
+QByteArray quotedUtf8(const QString &text)
+{
+    return quoted(text).toUtf8();
+}
+
+// What follows the name and the path in an entry's row statement, kept as UTF-8 from the
+// reading of the entry to the writing of its row: the smallest form of the four values.
+QByteArray rowTail(const InvoiceFields &fields)
+{
+    return "','" + quotedUtf8(*fields.fornitore) + "','" + quotedUtf8(fields.numeroFattura) + "','"
+        + quotedUtf8(fields.dataFattura) + "','" + quotedUtf8(*fields.cliente) + "');";
+}
 
 } // namespace
 
@@ -154,19 +157,13 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     // cannot disagree. A folder that is missing or cannot be listed fails the import: taken as
     // empty, it would empty the archive.
     m_log({logLine(QStringLiteral("Fase 1 - ottengo i percorsi dei files"))});
-    const Listing listing = listFolder(directoryDiLavoroThread);
+    Listing listing = listFolder(directoryDiLavoroThread);
     if (!listing.ok) {
         fail(ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
         return;
     }
-    QStringList paths;
-    QStringList names;
-    for (const Entry &entry : listing.entries) {
-        if (InvoiceDecoder::isTimeStampReceipt(entry.name))
-            continue;
-        paths.append(entry.path);
-        names.append(entry.name);
-    }
+    listing.names.removeIf([](const QString &name) { return InvoiceDecoder::isTimeStampReceipt(name); });
+    const QStringList &names = listing.names;
     setProgress(20);
     m_log({logLine(QStringLiteral("Fase 2 - ottengo i nomi dei files"))});
     setProgress(40);
@@ -174,8 +171,8 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     // Phase 3: every entry read as an invoice. The files are read side by side, yet taken and
     // logged one by one in the folder's order, and the first failure ends the import there.
     m_log({logLine(QStringLiteral("Fase 3 - ottengo i dati fattura"))});
-    QList<Row> rows;
-    rows.reserve(paths.size());
+    QList<QByteArray> rows;
+    rows.reserve(names.size());
     {
         QStringList lines;
         auto flush = [&] {
@@ -183,8 +180,9 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
                 m_log(lines);
             lines.clear();
         };
-        ReadAhead reader(paths, readerThreads());
-        for (qsizetype i = 0; i < paths.size(); ++i) {
+        ReadAhead reader([&listing](qsizetype i) { return listing.pathOf(listing.names.at(i)); }, names.size(),
+                         readerThreads());
+        for (qsizetype i = 0; i < names.size(); ++i) {
             if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
                 flush();
             if (m_stop) {
@@ -213,7 +211,7 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
                 fail(ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
                 return;
             }
-            rows.append({*fields.fornitore, fields.numeroFattura, fields.dataFattura, *fields.cliente});
+            rows.append(rowTail(fields));
         }
         flush();
     }
@@ -263,11 +261,9 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
             m_log(lines);
             return;
         }
-        const Row &row = rows.at(i);
         const QString statement = QStringLiteral("INSERT INTO fatture VALUES (") + QString::number(i) + QStringLiteral(",'")
-            + quoted(names.at(i)) + QStringLiteral("','") + quoted(paths.at(i)) + QStringLiteral("','")
-            + quoted(row.fornitore) + QStringLiteral("','") + quoted(row.numeroFattura) + QStringLiteral("','")
-            + quoted(row.dataFattura) + QStringLiteral("','") + quoted(row.cliente) + QStringLiteral("');");
+            + quoted(names.at(i)) + QStringLiteral("','") + quoted(listing.pathOf(names.at(i)))
+            + QString::fromUtf8(rows.at(i));
         if (!database.execute(statement)) {
             failWrite(database.errorString());
             return;
@@ -287,6 +283,6 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
 
     ImportReport success;
     success.progressValue = 100;
-    success.fattureImportate = paths.size();
+    success.fattureImportate = names.size();
     publish(success);
 }

@@ -10,13 +10,14 @@ constexpr qsizetype kReadingsPerThread = 16;
 
 } // namespace
 
-ReadAhead::ReadAhead(QStringList paths, int threads)
-    : m_paths(std::move(paths))
+ReadAhead::ReadAhead(std::function<QString(qsizetype)> pathOf, qsizetype count, int threads)
+    : m_pathOf(std::move(pathOf))
+    , m_count(count)
     , m_window(std::max(1, threads) * kReadingsPerThread)
     , m_slots(static_cast<std::size_t>(m_window))
 {
-    const qsizetype count = std::min<qsizetype>(std::max(1, threads), m_paths.size());
-    for (qsizetype i = 0; i < count; ++i)
+    const qsizetype readers = std::min<qsizetype>(std::max(1, threads), m_count);
+    for (qsizetype i = 0; i < readers; ++i)
         m_threads.emplace_back([this] { readLoop(); });
 }
 
@@ -59,14 +60,14 @@ void ReadAhead::readLoop()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             // A slot is free again once the reading a whole window before it has been taken.
-            m_freed.wait(lock, [&] { return m_stop || m_next >= m_paths.size() || m_next < m_consumed + m_window; });
-            if (m_stop || m_next >= m_paths.size())
+            m_freed.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_consumed + m_window; });
+            if (m_stop || m_next >= m_count)
                 return;
             index = m_next++;
         }
         EntryReading reading;
         try {
-            reading = EntryReading::read(m_paths.at(index));
+            reading = EntryReading::read(m_pathOf(index));
         } catch (const std::exception &error) {
             // Memory running out on a huge file fails that entry, not the whole program.
             reading.conversion.outcome = InvoiceConversion::Outcome::Unreadable;

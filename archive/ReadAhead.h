@@ -2,26 +2,28 @@
 
 #include "archive/EntryReading.h"
 
-#include <QStringList>
+#include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-// Reads the files of a list on several threads, a bounded number ahead of the one who takes
+// Reads a numbered list of files on several threads, a bounded number ahead of the one who takes
 // them, and hands the readings out strictly in the list's order. Memory stays that of a few
 // dozen readings however long the list is. Dropping the object stops the readers and waits.
 class ReadAhead
 {
 public:
-    ReadAhead(QStringList paths, int threads);
+    // pathOf gives the path of file i (0 to count - 1); the readers call it side by side.
+    ReadAhead(std::function<QString(qsizetype)> pathOf, qsizetype count, int threads);
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
-    // The reading of paths[index], waiting for it when needed. Indexes must be taken in
+    // The reading of file `index`, waiting for it when needed. Indexes must be taken in
     // order, each once.
     EntryReading take(qsizetype index);
     // Whether take(index) would return at once.
@@ -35,7 +37,8 @@ private:
 
     void readLoop();
 
-    const QStringList m_paths;
+    const std::function<QString(qsizetype)> m_pathOf;
+    const qsizetype m_count;
     const qsizetype m_window;
     std::mutex m_mutex;
     std::condition_variable m_filled; // a reading has come in: the taker looks

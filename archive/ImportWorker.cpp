@@ -102,6 +102,11 @@ ImportWorker::ImportWorker(LogSink log)
 
 ImportWorker::~ImportWorker()
 {
+    stop();
+}
+
+void ImportWorker::stop()
+{
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();

@@ -31,6 +31,9 @@ public:
     // while an import runs.
     void start(const QString &directoryDiLavoroThread);
     bool isRunning() const { return m_running.load(); }
+    // Ends a running import where it stands, leaving the archive as it was, and waits for it.
+    // Nothing is reported.
+    void stop();
 
     ImportReport report() const;
 

@@ -64,6 +64,11 @@ preferenzeWindow::preferenzeWindow()
     connect(m_ui->gui_scegliDirectory, &QPushButton::clicked, this, &preferenzeWindow::gui_scegliDirectory_Action);
     connect(m_ui->gui_aggiornaDirectory, &QPushButton::clicked, this, &preferenzeWindow::gui_aggiornaDirectory_Action);
 
+    // The program may end while the window stays open with an import running: the import
+    // then stops where it stands, before the program is torn down, and the archive keeps
+    // its rows.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { m_worker.stop(); });
+
     // The monitor ticks from the start, before any import: it then only keeps the bar at 0.
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &preferenzeWindow::timer_importaFatture_Action);

@@ -489,6 +489,21 @@ TEST_F(ImportWorkerTest, ReaderSeesOldRowsUntilTheImportCommits)
               SqliteDatabase::Rows({{QStringLiteral("wal")}}));
 }
 
+// Stopped midway, the import writes nothing: the archive holds the old rows, or all the new
+// ones when it had already committed.
+TEST_F(ImportWorkerTest, StoppedImportLeavesTheArchiveWhole)
+{
+    for (int i = 0; i < 1000; ++i)
+        put(QStringLiteral("f%1.xml").arg(i, 4, 10, QLatin1Char('0')), invoice());
+    ImportWorker worker([](const QStringList &) {});
+    worker.start(folder());
+    worker.stop();
+    EXPECT_FALSE(worker.isRunning());
+    const qsizetype stored = rows().size();
+    EXPECT_TRUE(stored == 1 || stored == 1000) << stored;
+    EXPECT_EQ(worker.report().progressValue == 100, stored == 1000);
+}
+
 // A new run starts from a clean report; a running one ignores a second start.
 TEST_F(ImportWorkerTest, EachRunReportsItsOwnOutcome)
 {

@@ -1,10 +1,13 @@
 #include "app/App.h"
 
+#include "app/ArchiveRequest.h"
 #include "app/LogFile.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
+#include "app/MainWindowLookup.h"
 #include "app/messageWindow.h"
+#include "platform/Listbox.h"
 
 #include <QLabel>
 #include <QThread>
@@ -106,6 +109,36 @@ QString App::startLine(const QDate &day)
         .arg(day.day())
         .arg(day.month())
         .arg(day.year());
+}
+
+// The date picker and the two clear buttons both end here, so the texts name the picker and
+// the supplier click whichever of them asked.
+void App::queryConDate()
+{
+    Listbox *list = MainWindowLookup::control<Listbox>(QStringLiteral("listbox_fatture"));
+    const QLabel *supplier = MainWindowLookup::control<QLabel>(QStringLiteral("label_listaFatture"));
+    const QLabel *start = MainWindowLookup::control<QLabel>(QStringLiteral("gui_dataInizio"));
+    const QLabel *end = MainWindowLookup::control<QLabel>(QStringLiteral("gui_dataFine"));
+    if (!list || !supplier || !start || !end)
+        return;
+
+    const QString place = QStringLiteral("datarioWindow.vcCalendar1.DateSelected - ");
+    const ArchiveRequest::Texts texts{
+        place + QStringLiteral("Database connesso regolarmente"),
+        QStringLiteral("App.queryConDate - "),
+        QStringLiteral("mainWindow.listbox_fornitori.CellClick - The database couldn't be opened. Error: "),
+        QStringLiteral("Impossibile connettersi al database"),
+        QStringLiteral("Locazione: mainWindow.listbox_fornitori.CellClick"),
+        QStringLiteral("Locazione: datarioWindow.vcCalendar1.DateSelected"),
+    };
+    const ArchiveQueries::DateFilter filter
+        = ArchiveQueries::invoicesByDate(supplier->text(), start->text(), end->text());
+    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(texts, filter.statement, [&] {
+        list->deleteAllRows();
+        Log(place + QStringLiteral("Caso date ") + QString::number(filter.dateCase));
+    });
+    if (rows)
+        list->appendRows(std::move(*rows));
 }
 
 void App::bindFileMenuItems()

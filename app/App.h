@@ -42,6 +42,11 @@ public:
     qint64 RivelaBottoneData() const { return m_rivelaBottoneData; }
     void setRivelaBottoneData(qint64 value) { m_rivelaBottoneData = value; }
 
+    // Refills the main window's invoice list with the invoices of the supplier in its label
+    // `label_listaFatture`, limited by the dates of `gui_dataInizio` and `gui_dataFine` (an
+    // empty label leaves that end open). Nothing happens while no main window is open.
+    void queryConDate();
+
     std::shared_ptr<XmlDocument> fileXML() const { return m_fileXML; }
     void setFileXML(std::shared_ptr<XmlDocument> document) { m_fileXML = std::move(document); }
 

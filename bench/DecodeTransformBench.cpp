@@ -1,22 +1,31 @@
-// Decoding and rendering a long invoice (5,000 detail lines) against xsltproc running the
-// same stylesheet on the same file, both timed in the same run. The figure that matters is
-// the ratio printed at the end: ours should stay within 1.2 times xsltproc.
+// Decoding and rendering a long invoice (5,000 detail lines) the way the program does it, with
+// each of the carried sheets, against plain libxml2 and libxslt doing the same parse and
+// transform and writing the page, in this same process. The two sides alternate round by
+// round, so both meet the same state of the machine, and the figure that matters is the ratio
+// of their medians: ours should stay within 1.05 times the plain loop. xsltproc run as a
+// process is timed too, for information only: it also pays its start-up.
 
 #include "browser/InvoiceDecoder.h"
+#include "browser/InvoicePage.h"
 #include "browser/Stylesheets.h"
-#include "browser/XsltTransformer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,13 +86,10 @@ QByteArray makeInvoice(int lines)
     return xml;
 }
 
-struct Setup {
-    QTemporaryDir dir;
-    QString invoicePath;
-    QString sheetPath;
-    QString outputPath;
-    QByteArray sheet;
-};
+// Rounds of each side; the median of so many rounds shrugs off the odd slow one.
+constexpr int kRounds = 15;
+constexpr int kProcessRounds = 5;
+constexpr double kTarget = 1.05;
 
 bool write(const QString &path, const QByteArray &bytes)
 {
@@ -91,95 +97,147 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-Setup &setup()
+// Runs once and adds the wall time in milliseconds to `times`; false when the run failed.
+bool timed(const std::function<bool()> &run, std::vector<double> &times)
 {
-    static Setup s = [] {
-        Setup made;
-        made.invoicePath = made.dir.filePath(QStringLiteral("IT09876543210_BENCH.xml"));
-        made.sheetPath = made.dir.filePath(QStringLiteral("AssoSoftware.xsl"));
-        made.outputPath = made.dir.filePath(QStringLiteral("xsltproc.html"));
-        made.sheet = Stylesheets::text(Stylesheets::AssoSoftware);
-        write(made.invoicePath, makeInvoice(kDetailLines));
-        write(made.sheetPath, made.sheet);
-        return made;
-    }();
-    return s;
+    const auto start = std::chrono::steady_clock::now();
+    if (!run())
+        return false;
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return true;
 }
 
-void DecodeAndTransform(benchmark::State &state)
+double median(std::vector<double> times)
 {
-    const Setup &s = setup();
-    qsizetype htmlSize = 0;
-    for (auto _ : state) {
-        const InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(s.invoicePath);
-        if (!decoded.document) {
-            state.SkipWithError(qPrintable(decoded.error));
-            break;
-        }
-        const XsltTransformer::Result html = XsltTransformer::transform(*decoded.document, s.sheet);
-        if (!html.ok) {
-            state.SkipWithError(qPrintable(html.error));
-            break;
-        }
-        htmlSize = html.html.size();
-        benchmark::DoNotOptimize(html.html.constData());
-    }
-    state.counters["html_bytes"] = static_cast<double>(htmlSize);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
-void Xsltproc(benchmark::State &state)
-{
-    const Setup &s = setup();
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("xsltproc"), {QStringLiteral("--nonet"), QStringLiteral("-o"),
-                                                   s.outputPath, s.sheetPath, s.invoicePath});
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            state.SkipWithError("xsltproc failed or is not installed");
-            break;
-        }
-    }
-    state.counters["html_bytes"] = static_cast<double>(QFileInfo(s.outputPath).size());
-}
-
-BENCHMARK(DecodeAndTransform)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Xsltproc)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Prints the usual table, then the ratio of the two wall times.
-class RatioReporter : public benchmark::ConsoleReporter
+// The plain loop: the library's own file reading, parse, transform and write, with the sheet
+// compiled once beforehand, as ours is compiled once and kept.
+class PlainLibxslt
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    explicit PlainLibxslt(const QString &sheetPath)
+        : m_style(xsltParseStylesheetFile(
+              reinterpret_cast<const xmlChar *>(QFile::encodeName(sheetPath).constData())))
     {
-        for (const Run &run : runs) {
-            if (!run.error_occurred)
-                m_realTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
     }
+    ~PlainLibxslt() { xsltFreeStylesheet(m_style); }
+    PlainLibxslt(const PlainLibxslt &) = delete;
+    PlainLibxslt &operator=(const PlainLibxslt &) = delete;
 
-    void Finalize() override
+    bool ready() const { return m_style != nullptr; }
+
+    bool run(const QString &invoicePath, const QString &outputPath) const
     {
-        ConsoleReporter::Finalize();
-        const auto ours = m_realTimes.find("DecodeAndTransform");
-        const auto theirs = m_realTimes.find("Xsltproc");
-        if (ours != m_realTimes.end() && theirs != m_realTimes.end() && theirs->second > 0)
-            std::printf("ours / xsltproc = %.2f (target <= 1.20)\n", ours->second / theirs->second);
+        xmlDoc *doc = xmlReadFile(QFile::encodeName(invoicePath).constData(), nullptr, XML_PARSE_NONET);
+        if (!doc)
+            return false;
+        xmlDoc *result = xsltApplyStylesheet(m_style, doc, nullptr);
+        const bool written = result
+            && xsltSaveResultToFilename(QFile::encodeName(outputPath).constData(), result, m_style, 0) >= 0;
+        xmlFreeDoc(result);
+        xmlFreeDoc(doc);
+        return written;
     }
 
 private:
-    std::map<std::string, double> m_realTimes;
+    xsltStylesheet *m_style;
 };
+
+bool ours(const QString &invoicePath, const QByteArray &sheet, InvoicePage &page)
+{
+    const InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(invoicePath);
+    return decoded.document && !page.render(*decoded.document, sheet).url.isEmpty();
+}
+
+bool xsltproc(const QString &sheetPath, const QString &invoicePath, const QString &outputPath)
+{
+    QProcess process;
+    process.start(QStringLiteral("xsltproc"),
+                  {QStringLiteral("--nonet"), QStringLiteral("-o"), outputPath, sheetPath, invoicePath});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    QTemporaryDir dir;
+    const QString invoicePath = dir.filePath(QStringLiteral("IT09876543210_BENCH.xml"));
+    const QString outputPath = dir.filePath(QStringLiteral("plain.html"));
+    const QByteArray invoice = makeInvoice(kDetailLines);
+    // The sheets lie side by side on disk too, so the plain loop and xsltproc resolve the
+    // Standard sheet's import as the program does from its own copies.
+    const QStringList rows = {Stylesheets::AssoSoftware, Stylesheets::Standard, Stylesheets::Ministeriale};
+    bool ready = dir.isValid() && write(invoicePath, invoice);
+    for (const QString &row : rows) {
+        const QString name = row + QStringLiteral(".xsl");
+        ready = ready && write(dir.filePath(name), Stylesheets::byFileName(name));
+    }
+    if (!ready) {
+        std::fprintf(stderr, "cannot write the bench files\n");
+        return 1;
+    }
+    std::printf("invoice: %d detail lines, %.1f MB\n", kDetailLines, invoice.size() / 1e6);
+
+    // The plain sheets are compiled before ours run: from then on libxslt refuses to read
+    // files, in this whole process.
+    std::vector<std::unique_ptr<PlainLibxslt>> plain;
+    for (const QString &row : rows)
+        plain.push_back(std::make_unique<PlainLibxslt>(dir.filePath(row + QStringLiteral(".xsl"))));
+
+    bool allMet = true;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const QString &row = rows[static_cast<qsizetype>(i)];
+        const QByteArray sheet = Stylesheets::text(row);
+        InvoicePage page;
+        const auto runOurs = [&] { return ours(invoicePath, sheet, page); };
+        const auto runPlain = [&] { return plain[i]->ready() && plain[i]->run(invoicePath, outputPath); };
+        // One untimed round each: our sheet is compiled on first use, the file is cached.
+        if (!runOurs() || !runPlain()) {
+            std::fprintf(stderr, "%s: a side failed\n", qPrintable(row));
+            return 1;
+        }
+        std::vector<double> ourTimes;
+        std::vector<double> plainTimes;
+        bool ran = true;
+        for (int round = 0; round < kRounds && ran; ++round) {
+            // Each side goes first every other round.
+            ran = round % 2 == 0
+                ? timed(runOurs, ourTimes) && timed(runPlain, plainTimes)
+                : timed(runPlain, plainTimes) && timed(runOurs, ourTimes);
+        }
+        if (!ran) {
+            std::fprintf(stderr, "%s: a side failed\n", qPrintable(row));
+            return 1;
+        }
+        std::vector<double> processTimes;
+        const QString sheetPath = dir.filePath(row + QStringLiteral(".xsl"));
+        for (int round = 0; round < kProcessRounds; ++round) {
+            if (!timed([&] { return xsltproc(sheetPath, invoicePath, outputPath); }, processTimes))
+                break;
+        }
+
+        const double ourMedian = median(ourTimes);
+        const double plainMedian = median(plainTimes);
+        const double ratio = ourMedian / plainMedian;
+        const bool met = ratio <= kTarget;
+        allMet = allMet && met;
+        std::printf("%-13s ours %.1f ms, plain libxslt %.1f ms (medians of %d alternating rounds)\n"
+                    "%-13s ours / plain libxslt = %.3f (target <= %.2f: %s)\n",
+                    qPrintable(row), ourMedian, plainMedian, kRounds, "", ratio, kTarget,
+                    met ? "met" : "MISSED");
+        if (processTimes.size() == kProcessRounds) {
+            const double processMedian = median(processTimes);
+            std::printf("%-13s xsltproc %.1f ms (median of %d processes), ours / xsltproc = %.3f\n",
+                        "", processMedian, kProcessRounds, ourMedian / processMedian);
+        } else {
+            std::printf("%-13s xsltproc failed or is not installed\n", "");
+        }
+    }
+    return allMet ? 0 : 2;
 }

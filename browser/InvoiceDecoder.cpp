@@ -14,7 +14,7 @@ using namespace TextFunctions;
 namespace {
 
 const QString kTimeStampMark = QStringLiteral("_MT_");
-const QString kInvoiceMark = QStringLiteral("FatturaElettronica");
+const QByteArray kInvoiceMark = QByteArrayLiteral("FatturaElettronica");
 const QByteArray kWindows1252 = QByteArrayLiteral("windows-1252");
 
 // The XML parser takes at most INT_MAX bytes; an envelope may be larger than its content
@@ -30,7 +30,7 @@ InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QStri
         result.error = parsed.error;
         return result;
     }
-    if (InStr(QString::fromUtf8(parsed.document->toString()), kInvoiceMark) == 0) {
+    if (!parsed.document->textContains(kInvoiceMark)) {
         result.outcome = InvoiceDecoder::Outcome::XmlNotInvoice;
         return result;
     }

@@ -1,5 +1,6 @@
 #include "browser/Stylesheets.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <mutex>
@@ -38,13 +39,26 @@ QByteArray text(const QString &rowName)
     // Read once: every render of the same row then hands the cached compiled sheet the
     // same shared bytes.
     static const QByteArray standard = readResource(QStringLiteral(":/stylesheets/Standard.xsl"));
+    static const QByteArray ministeriale =
+        readResource(QStringLiteral(":/stylesheets/Ministeriale.xsl"));
     static const QByteArray assoSoftware =
         readResource(QStringLiteral(":/stylesheets/AssoSoftware.xsl"));
     if (rowName == Standard)
         return standard;
+    if (rowName == Ministeriale)
+        return ministeriale;
     if (rowName == AssoSoftware)
         return assoSoftware;
     return QByteArray();
+}
+
+QByteArray byFileName(const QString &fileName)
+{
+    registerResources();
+    const QString folder = QStringLiteral(":/stylesheets");
+    if (!QDir(folder).entryList(QDir::Files).contains(fileName))
+        return QByteArray();
+    return readResource(folder + u'/' + fileName);
 }
 
 } // namespace Stylesheets

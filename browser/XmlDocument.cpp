@@ -1,18 +1,21 @@
 #include "browser/XmlDocument.h"
 
 #include "browser/LibXmlHandles.h"
+#include "browser/WordScanner.h"
 
 #include "platform/WholeFile.h"
 
 #include <QFile>
 
+#include <libxml/encoding.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlmemory.h>
-#include <libxml/xmlsave.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -62,7 +65,6 @@ public:
 
 using LibXmlHandles::DocPtr;
 using LibXmlHandles::ParserContextPtr;
-using LibXmlHandles::XmlCharPtr;
 
 // The first error the parser reports, kept per parse so concurrent parses never mix.
 struct ErrorCollector {
@@ -206,6 +208,60 @@ RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
     return {std::move(doc), QString()};
 }
 
+// Hands the document's text (UTF-8), chunk by chunk as libxml2's serialiser writes it, to
+// `sink`; the whole text is never built here. The steps are those of xmlDocDumpMemoryEnc, so
+// the chunks joined are exactly the text that function would give. The sink answers whether
+// it wants more: once it does not, the rest of the text is not produced.
+using ChunkSink = std::function<bool(const char *data, int size)>;
+
+int writeChunk(void *context, const char *data, int size)
+{
+    // A failed write makes the serialiser skip every later one.
+    return (*static_cast<ChunkSink *>(context))(data, size) ? size : -1;
+}
+
+// The serialiser reports a failed write as an I/O error of the calling thread; when the sink
+// stopped it on purpose that is no error, so this thread's reports are dropped meanwhile.
+class QuietSerialiserScope
+{
+public:
+    QuietSerialiserScope()
+        : m_previousHandler(xmlStructuredError)
+        , m_previousContext(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(nullptr, ignoreError);
+    }
+    ~QuietSerialiserScope()
+    {
+        xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
+        xmlResetLastError();
+    }
+    QuietSerialiserScope(const QuietSerialiserScope &) = delete;
+    QuietSerialiserScope &operator=(const QuietSerialiserScope &) = delete;
+
+private:
+#if LIBXML_VERSION >= 21200
+    static void ignoreError(void *, const xmlError *) {}
+#else
+    static void ignoreError(void *, xmlErrorPtr) {}
+#endif
+
+    xmlStructuredErrorFunc m_previousHandler;
+    void *m_previousContext;
+};
+
+// False when the text could not be written whole, the sink's own stop included.
+bool serialise(xmlDoc *doc, ChunkSink sink)
+{
+    xmlOutputBuffer *out =
+        xmlOutputBufferCreateIO(writeChunk, nullptr, &sink, xmlFindCharEncodingHandler("UTF-8"));
+    if (!out)
+        return false;
+    QuietSerialiserScope quiet;
+    // Writes, flushes and frees the buffer.
+    return xmlSaveFileTo(out, doc, "UTF-8") >= 0;
+}
+
 } // namespace
 
 XmlDocument::XmlDocument(xmlDoc *doc)
@@ -241,11 +297,31 @@ XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
 
 QByteArray XmlDocument::toString() const
 {
-    xmlChar *raw = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(m_doc, &raw, &size, "UTF-8");
-    XmlCharPtr text(raw);
-    if (!text || size <= 0)
+    QByteArray text;
+    const bool whole = serialise(m_doc, [&text](const char *data, int size) {
+        text.append(data, size);
+        return true;
+    });
+    if (!whole)
         return QByteArray();
-    return QByteArray(reinterpret_cast<const char *>(text.get()), size);
+    return text;
+}
+
+bool XmlDocument::textContains(const QByteArray &word) const
+{
+    // The root element's start tag is always part of the text, and an invoice's root is named
+    // after the word: then the text need not be written at all.
+    const xmlNode *root = xmlDocGetRootElement(m_doc);
+    if (root && root->name) {
+        WordScanner name(word);
+        name.feed(reinterpret_cast<const char *>(root->name), xmlStrlen(root->name));
+        if (name.found())
+            return true;
+    }
+    WordScanner scanner(word);
+    serialise(m_doc, [&scanner](const char *data, int size) {
+        scanner.feed(data, size);
+        return !scanner.found();
+    });
+    return scanner.found();
 }

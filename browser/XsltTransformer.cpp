@@ -1,12 +1,14 @@
 #include "browser/XsltTransformer.h"
 
 #include "browser/LibXmlHandles.h"
+#include "browser/Stylesheets.h"
 #include "browser/XmlDocument.h"
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlmemory.h>
+#include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -108,16 +110,63 @@ private:
     void *m_previousContext;
 };
 
-// Reading or writing files and touching the network are refused to every stylesheet, at
-// compile time (imports) and while it runs (document(), EXSLT's output documents).
+// The same caution as for invoices: no network, no DTD loading, no entity substitution, so
+// an external entity declared in a stylesheet text is never fetched.
+constexpr int kParseOptions = XML_PARSE_NONET;
+
+// A sheet may import (or include) one of the sheets the program carries, by its bare file
+// name: the Standard sheet is the AssoSoftware sheet plus its own pieces.
+QByteArray carriedSheet(const char *name)
+{
+    return name ? Stylesheets::byFileName(QString::fromUtf8(name)) : QByteArray();
+}
+
+// The one reading libxslt may do: a carried sheet imported while a sheet is compiled, which
+// is the only time the check runs without a transform context. document() always runs with
+// one, so every read at transform time stays refused.
+int allowCarriedSheetImport(xsltSecurityPrefs *, xsltTransformContext *ctxt, const char *path)
+{
+    return ctxt == nullptr && !carriedSheet(path).isEmpty() ? 1 : 0;
+}
+
+// libxslt's loader for imports and document(): it serves the carried sheets from memory and
+// nothing else, so no file of the same name is ever read in their place.
+xmlDoc *carriedSheetLoader(const xmlChar *uri, xmlDict *dict, int, void *, xsltLoadType type)
+{
+    if (type != XSLT_LOAD_STYLESHEET)
+        return nullptr;
+    const char *name = reinterpret_cast<const char *>(uri);
+    const QByteArray text = carriedSheet(name);
+    if (text.isEmpty())
+        return nullptr;
+    ParserContextPtr parser(xmlNewParserCtxt());
+    if (!parser)
+        return nullptr;
+    // The imported sheet's names share the importing sheet's dictionary, as libxslt expects.
+    if (dict) {
+        xmlDictFree(parser->dict);
+        parser->dict = dict;
+        xmlDictReference(dict);
+    }
+    DocPtr doc(xmlCtxtReadMemory(parser.get(), text.constData(), static_cast<int>(text.size()),
+                                 name, nullptr, kParseOptions));
+    if (!doc || !parser->wellFormed)
+        return nullptr;
+    return doc.release();
+}
+
+// Writing files and touching the network are refused to every stylesheet, at compile time
+// and while it runs (document(), EXSLT's output documents); so is reading, but for the
+// carried sheets' imports.
 xsltSecurityPrefs *lockedDownPrefs()
 {
     static xsltSecurityPrefs *prefs = [] {
         xsltSecurityPrefs *p = xsltNewSecurityPrefs();
         for (xsltSecurityOption option :
-             {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-              XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+             {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
+              XSLT_SECPREF_WRITE_NETWORK})
             xsltSetSecurityPrefs(p, option, xsltSecurityForbid);
+        xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_FILE, allowCarriedSheetImport);
         return p;
     }();
     return prefs;
@@ -133,12 +182,9 @@ void initialiseLibxslt()
         // thread's sink, or drops the message when no call of ours is running.
         xsltSetGenericErrorFunc(nullptr, threadSinkHandler);
         xsltSetDefaultSecurityPrefs(lockedDownPrefs());
+        xsltSetLoaderFunc(carriedSheetLoader);
     });
 }
-
-// The same caution as for invoices: no network, no DTD loading, no entity substitution, so
-// an external entity declared in a stylesheet text is never fetched.
-constexpr int kParseOptions = XML_PARSE_NONET;
 
 struct Compiled {
     std::shared_ptr<xsltStylesheet> stylesheet;

@@ -2,6 +2,7 @@
 #include "ui_mainWindow.h"
 
 #include "app/App.h"
+#include "app/ArchiveRequest.h"
 #include "app/FileAccettati.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
@@ -10,13 +11,16 @@
 #include "browser/LocalOnlyRequestInterceptor.h"
 #include "browser/Stylesheets.h"
 #include "browser/XmlDocument.h"
+#include "calendar/datarioWindow.h"
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
+#include "platform/Listbox.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QHeaderView>
 #include <QIcon>
@@ -25,7 +29,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -61,7 +64,32 @@ const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
-const QString kMinisteriale = QStringLiteral("Ministeriale");
+// How the three list handlers name themselves; the differences between them are the
+// program's own and stay as they are.
+const ArchiveRequest::Texts kSearchTexts{
+    QStringLiteral("mainWindow.gui_ricercaFornitori.KeyDown - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.gui_ricercaFornitori.keyDown - "),
+    QStringLiteral("mainWindow.gui_ricercaFornitori.KeyDown - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi al database"),
+    QStringLiteral("Locazione:mainWindow.gui_ricercaFornitori.KeyDown"),
+    QStringLiteral("Locazione:mainWindow.gui_ricercaFornitori.KeyDown"),
+};
+const ArchiveRequest::Texts kSupplierClickTexts{
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - "),
+    QStringLiteral("mainWindow.listbox_fornitori.CellClick - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi al database"),
+    QStringLiteral("Locazione: mainWindow.listbox_fornitori.CellClick"),
+    QStringLiteral("Locazione:mainWindow.listbox_fornitori.CellClick"),
+};
+const ArchiveRequest::Texts kInvoiceClickTexts{
+    QStringLiteral("mainWindow.listboxFatture:CellClick - Database connesso regolarmente"),
+    QStringLiteral("mainWindow.listbox_fatture.CellClick - "),
+    QStringLiteral("mainWindow.listboxFatture:CellClick - The database couldn't be opened. Error: "),
+    QStringLiteral("Impossibile connettersi database!"),
+    QStringLiteral("Locazione:mainWindow.listbox_fatture.CellClick"),
+    QStringLiteral("Locazione:mainWindow.listbox_fatture.CellClick"),
+};
 
 // The log names which kind of file ("XML" or "P7M") could not be read; the user needs only its name.
 void reportCannotRead(const QString &name, const QString &kind)
@@ -87,7 +115,7 @@ QIcon iconOf(const QImage *picture)
 
 // Both lists share one look: fixed columns the user cannot resize, the last one taking the
 // remaining width, rows of one height and no row numbers.
-void setUpList(QTableWidget *list)
+void setUpList(Listbox *list)
 {
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -169,8 +197,8 @@ QLabel *mainWindow::gui_filetype() const { return m_ui->gui_filetype; }
 QLineEdit *mainWindow::gui_ricercaFornitori() const { return m_ui->gui_ricercaFornitori; }
 QPushButton *mainWindow::gui_dataInizioBtn() const { return m_ui->gui_dataInizioBtn; }
 QPushButton *mainWindow::gui_dataFineBtn() const { return m_ui->gui_dataFineBtn; }
-QTableWidget *mainWindow::listbox_fatture() const { return m_ui->listbox_fatture; }
-QTableWidget *mainWindow::listbox_fornitori() const { return m_ui->listbox_fornitori; }
+Listbox *mainWindow::listbox_fatture() const { return m_ui->listbox_fatture; }
+Listbox *mainWindow::listbox_fornitori() const { return m_ui->listbox_fornitori; }
 QWidget *mainWindow::Canvas1() const { return m_ui->Canvas1; }
 QPushButton *mainWindow::gui_stampaFatturaSingola() const { return m_ui->gui_stampaFatturaSingola; }
 QPushButton *mainWindow::gui_caricaftt() const { return m_ui->gui_caricaftt; }
@@ -183,41 +211,31 @@ QPushButton *mainWindow::gui_cestinaDataFine() const { return m_ui->gui_cestinaD
 QLabel *mainWindow::gui_dataFine() const { return m_ui->gui_dataFine; }
 QComboBox *mainWindow::gui_popUpXSL() const { return m_ui->gui_popUpXSL; }
 
-void mainWindow::appendListRows(QTableWidget *list, const QList<QStringList> &rows)
-{
-    const int first = list->rowCount();
-    const int columns = list->columnCount();
-    // One row-count change and no repaint per cell: thousands of rows appear at once.
-    list->setUpdatesEnabled(false);
-    list->setRowCount(first + static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
-        const int cells = std::min(columns, static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column)
-            list->setItem(first + r, column, new QTableWidgetItem(row.at(column)));
-    }
-    list->setUpdatesEnabled(true);
-}
-
-// Arrives with the supplier search.
+// Reached through Return or Enter only: every other key goes to the field as usual.
 void mainWindow::gui_ricercaFornitori_KeyDown()
 {
+    Listbox *list = listbox_fornitori();
+    const QString searchText = gui_ricercaFornitori()->text();
+    const std::optional<SqliteDatabase::Rows> suppliers = ArchiveRequest::run(
+        kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->deleteAllRows(); });
+    if (suppliers)
+        list->appendRows(ArchiveQueries::suppliersMatching(*suppliers, searchText));
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_dataInizioBtn_Action()
 {
+    showDatePicker(0);
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_dataFineBtn_Action()
 {
+    showDatePicker(1);
 }
 
 void mainWindow::listbox_fatture_Open()
 {
-    QTableWidget *list = listbox_fatture();
-    list->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Num. fatt."), QStringLiteral("Data fatt.")});
+    Listbox *list = listbox_fatture();
+    list->setHeadings({QStringLiteral("ID"), QStringLiteral("Num. fatt."), QStringLiteral("Data fatt.")});
     list->setColumnWidth(0, 30);
     list->setColumnWidth(1, 140);
 }
@@ -232,17 +250,37 @@ bool mainWindow::listbox_fatture_CellBackgroundPaint(QPainter &g, const QRect &c
     return false;
 }
 
-// Arrives with the invoice list.
+// The row is the one under the pointer, wherever the list says the click was.
 void mainWindow::listbox_fatture_CellClick(int row, int column)
 {
     Q_UNUSED(row)
     Q_UNUSED(column)
+    const int clicked = rowUnderPointer(listbox_fatture());
+    if (clicked < 0)
+        return;
+    const QString id = listbox_fatture()->cell(clicked, 0);
+
+    const std::optional<SqliteDatabase::Rows> paths
+        = ArchiveRequest::run(kInvoiceClickTexts, ArchiveQueries::invoicePath(id));
+    if (!paths)
+        return;
+    // The archive was rebuilt since the list was filled, and the ID went with it.
+    if (paths->isEmpty()) {
+        App::Log(QStringLiteral("mainWindow.listbox_fatture.CellClick - Nessuna fattura con ID ") + id);
+        App::mostraBox(QStringLiteral("Fattura non trovata"), kInvoiceClickTexts.queryFailurePlace,
+                       QStringLiteral("La fattura con ID ") + id
+                           + QStringLiteral(" non è più nell'archivio, che nel frattempo è stato aggiornato.")
+                           + kLineEnd + QStringLiteral("Scegli di nuovo il fornitore per rileggerne le fatture."),
+                       3);
+        return;
+    }
+    CaricaSingolaFatturaConFolderitem(paths->first().value(0));
 }
 
 void mainWindow::listbox_fornitori_Open()
 {
-    QTableWidget *list = listbox_fornitori();
-    list->setHorizontalHeaderLabels({QStringLiteral("n°"), QStringLiteral("Fornitore")});
+    Listbox *list = listbox_fornitori();
+    list->setHeadings({QStringLiteral("n°"), QStringLiteral("Fornitore")});
     list->setColumnWidth(0, 30);
     ripopolaListBoxFornitori();
 }
@@ -252,11 +290,31 @@ bool mainWindow::listbox_fornitori_CellBackgroundPaint(QPainter &g, const QRect 
     return listbox_fatture_CellBackgroundPaint(g, cell, row, column);
 }
 
-// Arrives with the invoice list.
+// The row is the one under the pointer, wherever the list says the click was.
 void mainWindow::listbox_fornitori_CellClick(int row, int column)
 {
     Q_UNUSED(row)
     Q_UNUSED(column)
+    const int clicked = rowUnderPointer(listbox_fornitori());
+    if (clicked < 0)
+        return;
+    const QString supplier = listbox_fornitori()->cell(clicked, 1);
+
+    Listbox *invoices = listbox_fatture();
+    std::optional<SqliteDatabase::Rows> rows = ArchiveRequest::run(
+        kSupplierClickTexts, ArchiveQueries::supplierInvoices(supplier), [invoices] { invoices->deleteAllRows(); });
+    if (!rows)
+        return;
+    invoices->appendRows(std::move(*rows));
+
+    // The dates already chosen stay on show; the next pick or clear applies them.
+    for (QWidget *control : {static_cast<QWidget *>(gui_dataFineBtn()), static_cast<QWidget *>(gui_dataInizioBtn()),
+                             static_cast<QWidget *>(gui_dataInizio()), static_cast<QWidget *>(gui_dataFine()),
+                             static_cast<QWidget *>(gui_cestinaDataFine()),
+                             static_cast<QWidget *>(gui_cestinaDataInizio())})
+        control->setEnabled(true);
+    label_listaFatture()->setText(supplier);
+    label_listaFatture()->repaint();
 }
 
 void mainWindow::Canvas1_Paint(QPainter &g)
@@ -307,21 +365,24 @@ void mainWindow::gui_caricaftt_Action()
     CaricaSingolaFatturaConFolderitem(chosen);
 }
 
-// Arrives with the date filter.
+// Runs the query even when the label was already empty.
 void mainWindow::gui_cestinaDataInizio_Action()
 {
+    gui_dataInizio()->setText(QString());
+    App::instance()->queryConDate();
 }
 
-// Arrives with the date filter.
 void mainWindow::gui_cestinaDataFine_Action()
 {
+    gui_dataFine()->setText(QString());
+    App::instance()->queryConDate();
 }
 
 // "Standard" comes with the layout. The rows go in at once: the import has a thread of its
 // own, so there is nothing to yield to between them.
 void mainWindow::gui_popUpXSL_Open()
 {
-    gui_popUpXSL()->addItem(kMinisteriale);
+    gui_popUpXSL()->addItem(Stylesheets::Ministeriale);
     gui_popUpXSL()->addItem(Stylesheets::AssoSoftware);
 }
 
@@ -384,7 +445,7 @@ void mainWindow::mostraManuale()
     gui_cestinaDataFine()->setEnabled(false);
     gui_cestinaDataInizio()->setEnabled(false);
     gui_popUpXSL()->setEnabled(false);
-    listbox_fatture()->setRowCount(0);
+    listbox_fatture()->deleteAllRows();
 }
 
 void mainWindow::ripopolaListBoxFornitori()
@@ -394,12 +455,12 @@ void mainWindow::ripopolaListBoxFornitori()
     if (!database.connect() || database.hasError())
         return;
 
-    QTableWidget *list = listbox_fornitori();
-    list->setRowCount(0);
+    Listbox *list = listbox_fornitori();
+    list->deleteAllRows();
 
-    const std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
+    std::optional<SqliteDatabase::Rows> rows = database.select(kSupplierCountsSql);
     if (rows)
-        appendListRows(list, *rows);
+        list->appendRows(std::move(*rows));
     if (!rows || database.hasError()) {
         App::mostraBox(QStringLiteral("Impossibile eseguire la query SQL"),
                        QStringLiteral("Locazione:mainWindow.ripopolaListBoxFornitori"), database.errorString(), 3);
@@ -473,6 +534,24 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
     gui_stampaFatturaSingola()->setEnabled(true);
     gui_stampaFatturaSingola()->repaint();
     gui_popUpXSL()->setEnabled(true);
+}
+
+// The picker floats over the window without holding it up; while it is open a press only
+// changes which date it fills and brings it forward.
+void mainWindow::showDatePicker(qint64 whichDate)
+{
+    App::instance()->setRivelaBottoneData(whichDate);
+    datarioWindow *picker = datarioWindow::instance(this);
+    picker->raise();
+    picker->activateWindow();
+}
+
+int mainWindow::rowUnderPointer(const Listbox *list)
+{
+    const QPoint point = list->viewport()->mapFromGlobal(QCursor::pos());
+    if (!list->viewport()->rect().contains(point))
+        return -1;
+    return list->rowAt(point.y());
 }
 
 void mainWindow::renderDocument(const XmlDocument &document)
@@ -552,8 +631,8 @@ void mainWindow::connectHandlers()
     connect(gui_ricercaFornitori(), &QLineEdit::returnPressed, this, &mainWindow::gui_ricercaFornitori_KeyDown);
     connect(gui_dataInizioBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataInizioBtn_Action);
     connect(gui_dataFineBtn(), &QPushButton::clicked, this, &mainWindow::gui_dataFineBtn_Action);
-    connect(listbox_fatture(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fatture_CellClick);
-    connect(listbox_fornitori(), &QTableWidget::cellClicked, this, &mainWindow::listbox_fornitori_CellClick);
+    connect(listbox_fatture(), &Listbox::cellClicked, this, &mainWindow::listbox_fatture_CellClick);
+    connect(listbox_fornitori(), &Listbox::cellClicked, this, &mainWindow::listbox_fornitori_CellClick);
     m_ui->Canvas1->installEventFilter(this);
     connect(gui_stampaFatturaSingola(), &QPushButton::clicked, this, &mainWindow::gui_stampaFatturaSingola_Action);
     connect(gui_caricaftt(), &QPushButton::clicked, this, &mainWindow::gui_caricaftt_Action);

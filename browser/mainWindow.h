@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class Listbox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,6 @@ class QPainter;
 class QPrinter;
 class QPushButton;
 class QRect;
-class QTableWidget;
 class QWebEngineView;
 class XmlDocument;
 
@@ -51,8 +51,8 @@ public:
     QLineEdit *gui_ricercaFornitori() const;
     QPushButton *gui_dataInizioBtn() const;
     QPushButton *gui_dataFineBtn() const;
-    QTableWidget *listbox_fatture() const;
-    QTableWidget *listbox_fornitori() const;
+    Listbox *listbox_fatture() const;
+    Listbox *listbox_fornitori() const;
     QWidget *Canvas1() const;
     QPushButton *gui_stampaFatturaSingola() const;
     QPushButton *gui_caricaftt() const;
@@ -64,10 +64,6 @@ public:
     QPushButton *gui_cestinaDataFine() const;
     QLabel *gui_dataFine() const;
     QComboBox *gui_popUpXSL() const;
-
-    // Appends rows to one of the two lists, one text per column, all at once: the fast way
-    // to fill a list from a query's rows. Extra texts in a row are ignored.
-    void appendListRows(QTableWidget *list, const QList<QStringList> &rows);
 
     // Control handlers, in the order the layout binds them.
     void gui_ricercaFornitori_KeyDown();
@@ -108,6 +104,11 @@ private:
     void setUpHtmlView();
     void bindEditMenu();
     void connectHandlers();
+
+    // Sets which date the picker fills (0 start, 1 end) and shows the picker.
+    void showDatePicker(qint64 whichDate);
+    // The row under the mouse pointer, or -1 when the pointer is over no row of the list.
+    static int rowUnderPointer(const Listbox *list);
 
     // Shows the document through the stylesheet of the chooser's current row.
     void renderDocument(const XmlDocument &document);

@@ -58,6 +58,11 @@ bool SqliteDatabase::connect()
 
 std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql)
 {
+    return select(sql, {});
+}
+
+std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql, const QStringList &parameters)
+{
     clearError();
     if (!ensureConnected() || !beginIfNeeded())
         return std::nullopt;
@@ -73,6 +78,15 @@ std::optional<SqliteDatabase::Rows> SqliteDatabase::select(const QString &sql)
     if (!statement) {
         setError(QStringLiteral("The text holds no SQL statement"));
         return std::nullopt;
+    }
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray value = parameters.at(i).toUtf8();
+        if (sqlite3_bind_text64(statement.get(), i + 1, value.constData(), static_cast<sqlite3_uint64>(value.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8)
+            != SQLITE_OK) {
+            setErrorFromHandle();
+            return std::nullopt;
+        }
     }
 
     Rows rows;

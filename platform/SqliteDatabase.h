@@ -46,6 +46,9 @@ public:
     // statement cannot be prepared or its first step fails. When a later step fails, the rows
     // read until then come back and hasError() tells about the failure.
     std::optional<Rows> select(const QString &sql);
+    // The same, with the texts bound in order to the statement's parameters ("?"): a value
+    // never becomes part of the statement, whatever characters it holds.
+    std::optional<Rows> select(const QString &sql, const QStringList &parameters);
 
     // Runs every statement of the text, discarding any rows.
     bool execute(const QString &sql);

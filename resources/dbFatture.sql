@@ -7,4 +7,6 @@ CREATE TABLE fatture (
   dataFattura TEXT,
   cliente TEXT
 );
-CREATE INDEX fatture_fornitore ON fatture (fornitore);
+-- One supplier's invoices, and those of a range of dates, are read without scanning the table;
+-- the suppliers and their counts come from the index alone.
+CREATE INDEX fatture_fornitore_data ON fatture (fornitore, dataFattura);

@@ -17,6 +17,77 @@
 
   <xsl:decimal-format name="euro" decimal-separator="," grouping-separator="."/>
 
+  <!-- What the Standard sheet, which imports this one, says and shows in its own way: the
+       headings, a few class names, bold names, section titles, the footer and the look. Each
+       spot where the two differ is one of the named pieces below, and only those. -->
+
+  <xsl:variable name="etichettaCedente">Cedente/prestatore (fornitore) </xsl:variable>
+  <xsl:variable name="etichettaCessionario">Cessionario/committente (cliente) </xsl:variable>
+  <xsl:variable name="intestazioneDataDocumento">Data documento</xsl:variable>
+  <xsl:variable name="titoloRiepiloghi">RIEPILOGHI IVA E TOTALI</xsl:variable>
+
+  <!-- Names (denomination, surname, first name) of the parties in the ordinary form. -->
+  <xsl:attribute-set name="nominativo"/>
+
+  <!-- Name lines of a supplier written without DatiAnagrafici (simplified invoice). -->
+  <xsl:attribute-set name="rigaNominativoSemplificato">
+    <xsl:attribute name="class">headContent</xsl:attribute>
+  </xsl:attribute-set>
+
+  <!-- The customer's box beside the supplier's. -->
+  <xsl:attribute-set name="riquadroCessionario">
+    <xsl:attribute name="class">tdHead</xsl:attribute>
+  </xsl:attribute-set>
+
+  <!-- The words after a document type code, which is the context node. -->
+  <xsl:template name="DescrizioneTipoDocumento">
+    <xsl:choose>
+      <xsl:when test=". = ''"/>
+      <xsl:when test=". = 'TD01'"> (fattura)</xsl:when>
+      <xsl:when test=". = 'TD02'"> (acconto/anticipo su fattura)</xsl:when>
+      <xsl:when test=". = 'TD03'"> (acconto/anticipo su parcella)</xsl:when>
+      <xsl:when test=". = 'TD04'"> (nota di credito)</xsl:when>
+      <xsl:when test=". = 'TD05'"> (nota di debito)</xsl:when>
+      <xsl:when test=". = 'TD06'"> (parcella)</xsl:when>
+      <xsl:when test=". = 'TD20'"> (autofattura)</xsl:when>
+      <xsl:when test=". = 'TD07'"> (fattura semplificata)</xsl:when>
+      <xsl:when test=". = 'TD08'"> (nota di credito semplificata)</xsl:when>
+      <xsl:when test=". = 'TD09'"> (nota di debito semplificata)</xsl:when>
+      <xsl:otherwise>
+        <xsl:text> </xsl:text>
+        <span>(!!! codice non previsto !!!)</span>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A title bar over the table that follows it. -->
+  <xsl:template name="TabellaTitolo">
+    <xsl:param name="titolo"/>
+    <table class="tbTitolo">
+      <thead>
+        <tr>
+          <th>
+            <xsl:value-of select="$titolo"/>
+          </th>
+        </tr>
+      </thead>
+    </table>
+  </xsl:template>
+
+  <!-- Under the party boxes; before the document, lines and payment tables of each body. -->
+  <xsl:template name="SeparatoreIntestazione"/>
+  <xsl:template name="TitoloDatiDocumento"/>
+  <xsl:template name="TitoloProdotti"/>
+  <xsl:template name="TitoloPagamenti"/>
+
+  <!-- Inside the box shown when a detail line carries the ASWRELSTD mark. -->
+  <xsl:template name="MarchioConformita">
+    <label class="headerLabel">Conforme Standard AssoSoftware</label>
+  </xsl:template>
+
+  <!-- Below the invoice, at the end of the page. -->
+  <xsl:template name="PiePagina"/>
+
   <!-- A date written year-MM-DD shown as day-month-year; cut by position, never checked. -->
   <xsl:template name="FormatDateIta">
     <xsl:param name="DateTime"/>
@@ -686,7 +757,7 @@
                   <tr>
                     <td>
                       <div class="headBorder">
-                        <label class="headerLabel">Cedente/prestatore (fornitore) </label>
+                        <label class="headerLabel"><xsl:value-of select="$etichettaCedente"/></label>
 
                         <xsl:for-each select="CedentePrestatore">
                           <xsl:choose>
@@ -712,7 +783,7 @@
                                 <div class="headContent">
                                   <xsl:if test="Anagrafica/Denominazione">
                                     <xsl:text>Denominazione: </xsl:text>
-                                    <span>
+                                    <span xsl:use-attribute-sets="nominativo">
                                       <xsl:value-of select="Anagrafica/Denominazione"/>
                                     </span>
                                   </xsl:if>
@@ -721,13 +792,13 @@
                                   <xsl:if test="Anagrafica/Cognome or Anagrafica/Nome">
                                     <xsl:text>Cognome nome: </xsl:text>
                                     <xsl:if test="Anagrafica/Cognome">
-                                      <span>
+                                      <span xsl:use-attribute-sets="nominativo">
                                         <xsl:value-of select="Anagrafica/Cognome"/>
                                       </span>
                                     </xsl:if>
                                     <xsl:text> </xsl:text>
                                     <xsl:if test="Anagrafica/Nome">
-                                      <span>
+                                      <span xsl:use-attribute-sets="nominativo">
                                         <xsl:value-of select="Anagrafica/Nome"/>
                                       </span>
                                     </xsl:if>
@@ -854,7 +925,7 @@
                                   </span>
                                 </xsl:if>
                               </div>
-                              <div class="headContent">
+                              <div xsl:use-attribute-sets="rigaNominativoSemplificato">
                                 <xsl:if test="Denominazione">
                                   <xsl:text>Denominazione: </xsl:text>
                                   <span>
@@ -862,7 +933,7 @@
                                   </span>
                                 </xsl:if>
                               </div>
-                              <div class="headContent">
+                              <div xsl:use-attribute-sets="rigaNominativoSemplificato">
                                 <xsl:if test="Cognome or Nome">
                                   <xsl:text>Cognome nome: </xsl:text>
                                   <xsl:if test="Cognome">
@@ -993,7 +1064,7 @@
                             <div class="headContent">
                               <xsl:if test="Anagrafica/Denominazione">
                                 <xsl:text>Denominazione: </xsl:text>
-                                <span>
+                                <span xsl:use-attribute-sets="nominativo">
                                   <xsl:value-of select="Anagrafica/Denominazione"/>
                                 </span>
                               </xsl:if>
@@ -1002,13 +1073,13 @@
                               <xsl:if test="Anagrafica/Cognome or Anagrafica/Nome">
                                 <xsl:text>Cognome nome: </xsl:text>
                                 <xsl:if test="Anagrafica/Cognome">
-                                  <span>
+                                  <span xsl:use-attribute-sets="nominativo">
                                     <xsl:value-of select="Anagrafica/Cognome"/>
                                   </span>
                                 </xsl:if>
                                 <xsl:text> </xsl:text>
                                 <xsl:if test="Anagrafica/Nome">
-                                  <span>
+                                  <span xsl:use-attribute-sets="nominativo">
                                     <xsl:value-of select="Anagrafica/Nome"/>
                                   </span>
                                 </xsl:if>
@@ -1022,12 +1093,12 @@
                 </table>
               </td>
 
-              <td class="tdHead">
+              <td xsl:use-attribute-sets="riquadroCessionario">
                 <table class="tableHead">
                   <tr>
                     <td>
                       <div class="headBorder">
-                        <label class="headerLabel">Cessionario/committente (cliente) </label>
+                        <label class="headerLabel"><xsl:value-of select="$etichettaCessionario"/></label>
 
                         <xsl:for-each select="CessionarioCommittente">
                           <xsl:for-each select="DatiAnagrafici">
@@ -1051,7 +1122,7 @@
                             <div class="headContent">
                               <xsl:if test="Anagrafica/Denominazione">
                                 <xsl:text>Denominazione: </xsl:text>
-                                <span>
+                                <span xsl:use-attribute-sets="nominativo">
                                   <xsl:value-of select="Anagrafica/Denominazione"/>
                                 </span>
                               </xsl:if>
@@ -1060,13 +1131,13 @@
                               <xsl:if test="Anagrafica/Cognome or Anagrafica/Nome">
                                 <xsl:text>Cognome nome: </xsl:text>
                                 <xsl:if test="Anagrafica/Cognome">
-                                  <span>
+                                  <span xsl:use-attribute-sets="nominativo">
                                     <xsl:value-of select="Anagrafica/Cognome"/>
                                   </span>
                                 </xsl:if>
                                 <xsl:text> </xsl:text>
                                 <xsl:if test="Anagrafica/Nome">
-                                  <span>
+                                  <span xsl:use-attribute-sets="nominativo">
                                     <xsl:value-of select="Anagrafica/Nome"/>
                                   </span>
                                 </xsl:if>
@@ -1228,6 +1299,7 @@
         </xsl:for-each>
 
         <div style="height:10px"></div>
+        <xsl:call-template name="SeparatoreIntestazione"/>
 
         <xsl:for-each select="$TipoFattura/FatturaElettronicaBody">
           <xsl:variable name="IndiceBody" select="position()"/>
@@ -1244,13 +1316,14 @@
             </xsl:if>
           </xsl:variable>
 
+          <xsl:call-template name="TitoloDatiDocumento"/>
           <table class="tbFoglio">
             <thead>
               <tr>
                 <th>Tipologia documento</th>
                 <th class="perc">Art. 73</th>
                 <th>Numero documento</th>
-                <th class="data">Data documento</th>
+                <th class="data"><xsl:value-of select="$intestazioneDataDocumento"/></th>
                 <th>Codice destinatario</th>
               </tr>
             </thead>
@@ -1259,23 +1332,7 @@
                 <td>
                   <xsl:for-each select="DatiGenerali/DatiGeneraliDocumento/TipoDocumento">
                     <xsl:value-of select="."/>
-                    <xsl:choose>
-                      <xsl:when test=". = ''"/>
-                      <xsl:when test=". = 'TD01'"> (fattura)</xsl:when>
-                      <xsl:when test=". = 'TD02'"> (acconto/anticipo su fattura)</xsl:when>
-                      <xsl:when test=". = 'TD03'"> (acconto/anticipo su parcella)</xsl:when>
-                      <xsl:when test=". = 'TD04'"> (nota di credito)</xsl:when>
-                      <xsl:when test=". = 'TD05'"> (nota di debito)</xsl:when>
-                      <xsl:when test=". = 'TD06'"> (parcella)</xsl:when>
-                      <xsl:when test=". = 'TD20'"> (autofattura)</xsl:when>
-                      <xsl:when test=". = 'TD07'"> (fattura semplificata)</xsl:when>
-                      <xsl:when test=". = 'TD08'"> (nota di credito semplificata)</xsl:when>
-                      <xsl:when test=". = 'TD09'"> (nota di debito semplificata)</xsl:when>
-                      <xsl:otherwise>
-                        <xsl:text> </xsl:text>
-                        <span>(!!! codice non previsto !!!)</span>
-                      </xsl:otherwise>
-                    </xsl:choose>
+                    <xsl:call-template name="DescrizioneTipoDocumento"/>
                   </xsl:for-each>
                 </td>
                 <td>
@@ -1373,6 +1430,7 @@
             </xsl:when>
 
             <xsl:otherwise>
+              <xsl:call-template name="TitoloProdotti"/>
               <table class="tbFoglio">
                 <thead>
                   <tr>
@@ -1535,13 +1593,9 @@
               </xsl:if>
 
               <div class="separa"></div>
-              <table class="tbTitolo">
-                <thead>
-                  <tr>
-                    <th>RIEPILOGHI IVA E TOTALI</th>
-                  </tr>
-                </thead>
-              </table>
+              <xsl:call-template name="TabellaTitolo">
+                <xsl:with-param name="titolo" select="$titoloRiepiloghi"/>
+              </xsl:call-template>
 
               <table class="tbFoglio">
                 <thead>
@@ -1657,6 +1711,7 @@
               </xsl:if>
 
               <div class="separa"></div>
+              <xsl:call-template name="TitoloPagamenti"/>
               <table class="tbFoglio">
                 <thead>
                   <tr>
@@ -1783,7 +1838,7 @@
 
           <xsl:if test="string($posASWRELSTD) != ''">
             <div class="dtASWRELSTD">
-              <label class="headerLabel">Conforme Standard AssoSoftware</label>
+              <xsl:call-template name="MarchioConformita"/>
             </div>
           </xsl:if>
         </xsl:for-each>
@@ -1791,43 +1846,35 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The page frame; the root element decides which FatturaPA version is being read. -->
-  <xsl:template match="/">
-    <html>
-      <head>
-        <meta http-equiv="X-UA-Compatible" content="IE=edge"/>
-        <style type="text/css">
-          #fattura-elettronica {
-            font-family: 'Segoe UI', Tahoma, Geneva, Verdana, sans-serif;
-            margin-left: auto;
-            margin-right: auto;
-            min-width: 800px;
-            max-width: 1280px;
-            padding: 0;
-          }
-          #fattura-elettronica div.page { }
-          td, th { vertical-align: top; }
+  <!-- The look, in pieces the Standard sheet replaces. The page's style element is one text:
+       a piece that stands for rules starts at its first selector and ends with its last brace,
+       a piece that adds rules starts with the line break before them. -->
+  <xsl:variable name="famigliaCaratteri">'Segoe UI', Tahoma, Geneva, Verdana, sans-serif</xsl:variable>
 
-          .tbHeader { width: 800px; border: 2px solid black; }
-          .tdHead { width: 50%; height: 91px; border: 1px solid black; }
-          .tableHead { font-size: smaller; width: 100%; }
-          .headerLabel { font-weight: bold; color: #282828; }
-          .headContent { margin-left: 10px; margin-bottom: 0px; }
-          .mt5 { margin-top: 5px; }
-          .headBorder { }
+  <xsl:template name="StileRiquadri">
+    <xsl:text>.tbHeader { width: 800px; border: 2px solid black; }
+          .tdHead { width: 50%; height: 91px; border: 1px solid black; }</xsl:text>
+  </xsl:template>
 
-          .tbTitolo { width: 800px; table-layout: fixed; border-collapse: collapse; word-wrap: normal; }
-          .tbTitolo th {
+  <xsl:template name="StileEtichette">
+    <xsl:text>.headerLabel { font-weight: bold; color: #282828; }</xsl:text>
+  </xsl:template>
+
+  <xsl:template name="StileAnagrafica"/>
+
+  <xsl:template name="StileTitoli">
+    <xsl:text>.tbTitolo th {
             padding-left: 5px;
             padding-right: 5px;
             border: 1px solid black;
             border-bottom: none;
             background-color: LightCyan;
             font-size: x-small;
-          }
+          }</xsl:text>
+  </xsl:template>
 
-          .tbFoglio { width: 800px; table-layout: fixed; border-collapse: collapse; word-wrap: break-word; }
-          .tbFoglio th {
+  <xsl:template name="StileFoglio">
+    <xsl:text>.tbFoglio th {
             padding-left: 5px;
             padding-right: 5px;
             border: 1px solid black;
@@ -1840,7 +1887,44 @@
             border-left: 1px solid black;
             border-right: 1px solid black;
             border-bottom: none;
+          }</xsl:text>
+  </xsl:template>
+
+  <xsl:template name="StileNote">
+    <xsl:text>.tx-xsmall { font-size: x-small; }</xsl:text>
+  </xsl:template>
+
+  <xsl:template name="StileAggiunto"/>
+
+  <!-- The page frame; the root element decides which FatturaPA version is being read. -->
+  <xsl:template match="/">
+    <html>
+      <head>
+        <meta http-equiv="X-UA-Compatible" content="IE=edge"/>
+        <style type="text/css">
+          #fattura-elettronica {
+            font-family: <xsl:value-of select="$famigliaCaratteri"/>;
+            margin-left: auto;
+            margin-right: auto;
+            min-width: 800px;
+            max-width: 1280px;
+            padding: 0;
           }
+          #fattura-elettronica div.page { }
+          td, th { vertical-align: top; }
+
+          <xsl:call-template name="StileRiquadri"/>
+          .tableHead { font-size: smaller; width: 100%; }
+          <xsl:call-template name="StileEtichette"/>
+          .headContent { margin-left: 10px; margin-bottom: 0px; }<xsl:call-template name="StileAnagrafica"/>
+          .mt5 { margin-top: 5px; }
+          .headBorder { }
+
+          .tbTitolo { width: 800px; table-layout: fixed; border-collapse: collapse; word-wrap: normal; }
+          <xsl:call-template name="StileTitoli"/>
+
+          .tbFoglio { width: 800px; table-layout: fixed; border-collapse: collapse; word-wrap: break-word; }
+          <xsl:call-template name="StileFoglio"/>
 
           .tbFoglio th.title { width: 48%; }
           .tbFoglio th.perc { width: 50px; }
@@ -1862,7 +1946,7 @@
           .textPerc { width: 50px; text-align: right; }
           tr.break { page-break-after: always; }
 
-          .tx-xsmall { font-size: x-small; }
+          <xsl:call-template name="StileNote"/>
           .tx-small { font-size: small; }
           .separa { height: 20px; }
           .ulAllegati { margin-top: 0px; }
@@ -1872,7 +1956,11 @@
             margin-bottom: 5px;
             font-size: small;
             text-align: center;
-          }
+          }<xsl:call-template name="StileAggiunto"/>
+          <!-- White space alone between instructions is dropped from a stylesheet: the break
+               before the element's end has to be spelled out. -->
+          <xsl:text>
+        </xsl:text>
         </style>
       </head>
       <body>
@@ -1904,6 +1992,7 @@
             </xsl:otherwise>
           </xsl:choose>
         </div>
+        <xsl:call-template name="PiePagina"/>
       </body>
     </html>
   </xsl:template>

@@ -7,7 +7,9 @@
 #include "browser/mainWindow.h"
 #include "platform/DialogSeam.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/Listbox.h"
 #include "tests/support/AppOutput.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
 #include "tests/support/TestPaths.h"
@@ -21,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -99,7 +100,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(m_current.path()).mkdir(QStringLiteral("fatture")));
-        makeArchive();
+        makeArchive(m_current, QString());
         PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QString());
     }
 
@@ -113,15 +114,6 @@ public:
         dismissMessageWindow();
         qunsetenv("CARTEGGIARIA_PROBE_URL");
         qunsetenv("CARTEGGIARIA_SITE_URL");
-    }
-
-    void makeArchive(const QString &rows = QString())
-    {
-        m_current.write(kArchive, QByteArray());
-        SqliteDatabase database(kArchive);
-        ASSERT_TRUE(database.connect());
-        ASSERT_TRUE(database.execute(QString::fromUtf8(TestPaths::sourceFile(QStringLiteral("resources/dbFatture.sql"))) + rows));
-        ASSERT_TRUE(database.commit());
     }
 
     QString folder() const { return m_current.filePath(QStringLiteral("fatture")); }
@@ -296,12 +288,14 @@ TEST_F(PreferenzeWindowTest, ImportThroughTheWindowFillsTheMainWindowsLists)
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), folder());
-    const QTableWidget *suppliers = main->listbox_fornitori();
-    ASSERT_GT(suppliers->rowCount(), 0);
-    int counted = 0;
-    for (int row = 0; row < suppliers->rowCount(); ++row)
-        counted += suppliers->item(row, 0)->text().toInt();
-    EXPECT_EQ(counted, invoices);
+    auto countedInvoices = [main] {
+        int counted = 0;
+        for (const QStringList &row : rowsOf(main->listbox_fornitori()))
+            counted += row.value(0).toInt();
+        return counted;
+    };
+    EXPECT_GT(main->listbox_fornitori()->rowCount(), 0);
+    EXPECT_EQ(countedInvoices(), invoices);
 
     // The second import meets a file that is no invoice.
     put(QStringLiteral("Thumbs.db"), QByteArray(512, '\0'));
@@ -318,10 +312,7 @@ TEST_F(PreferenzeWindowTest, ImportThroughTheWindowFillsTheMainWindowsLists)
     expectButtonsEnabled(window, true);
     dismissMessageWindow();
     EXPECT_TRUE(window->close());
-    counted = 0;
-    for (int row = 0; row < suppliers->rowCount(); ++row)
-        counted += suppliers->item(row, 0)->text().toInt();
-    EXPECT_EQ(counted, invoices);
+    EXPECT_EQ(countedInvoices(), invoices);
 }
 
 // Success shows on the tick after the one that first sees the end; a new import after a
@@ -389,7 +380,7 @@ TEST_F(PreferenzeWindowTest, OtherFailuresAreToldAsWhatTheyAre)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        makeArchive(QStringLiteral("INSERT INTO fatture VALUES (0,'v.xml','/v.xml','Vecchio','1','2018-01-01','C');"));
+        makeArchive(m_current, QStringLiteral("INSERT INTO fatture VALUES (0,'v.xml','/v.xml','Vecchio','1','2018-01-01','C');"));
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
         const QString folderText = c.prepare(*this);

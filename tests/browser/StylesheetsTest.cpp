@@ -26,6 +26,31 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// One of the tax authority's published 1.2 examples.
+struct PublishedExample {
+    QString name;
+    QByteArray xml;
+    qsizetype bodies = 0;
+};
+
+// All of them, or none when the folder or any of them is missing: the tests that use them
+// skip then.
+std::vector<PublishedExample> publishedExamples()
+{
+    const QString samples = TestPaths::samplesDir();
+    if (samples.isEmpty())
+        return {};
+    std::vector<PublishedExample> examples;
+    for (const char *name : {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml", "IT01234567890_FPA03.xml",
+                             "IT01234567890_FPR01.xml", "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"}) {
+        const QByteArray xml = readFile(QDir(samples).filePath(QString::fromUtf8(name)));
+        if (xml.isEmpty())
+            return {};
+        examples.push_back({QString::fromUtf8(name), xml, xml.count("<FatturaElettronicaBody>")});
+    }
+    return examples;
+}
+
 struct Rendered {
     bool ok = false;
     QString error;
@@ -91,8 +116,12 @@ TEST(StylesheetsTest, ChooserRowsReachTheCarriedSheets)
         EXPECT_TRUE(text.trimmed().endsWith("</xsl:stylesheet>"));
     }
     EXPECT_NE(Stylesheets::text(Stylesheets::Standard), Stylesheets::text(Stylesheets::AssoSoftware));
+    // The exchange system's sheet opens with a byte-order mark, which the transform takes in its stride.
+    const QByteArray ministeriale = Stylesheets::text(Stylesheets::Ministeriale);
+    EXPECT_TRUE(ministeriale.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\"?>"));
+    EXPECT_TRUE(ministeriale.endsWith("</xsl:stylesheet>"));
     // A row the program carries no sheet for renders nothing; names compare exactly.
-    for (const char *row : {"Ministeriale", "standard", "ASSOSOFTWARE", "", "Standard "})
+    for (const char *row : {"ministeriale", "standard", "ASSOSOFTWARE", "", "Standard "})
         EXPECT_TRUE(Stylesheets::text(QString::fromUtf8(row)).isEmpty()) << row;
 }
 
@@ -653,17 +682,10 @@ TEST(StylesheetsTest, StandardDiffersOnlyWhereItSays)
 // body, every code known to the lists, every amount a number.
 TEST(StylesheetsTest, PublishedExamplesRender)
 {
-    const QString samples = TestPaths::samplesDir();
-    if (samples.isEmpty())
+    const std::vector<PublishedExample> examples = publishedExamples();
+    if (examples.empty())
         GTEST_SKIP() << "published examples not available";
-    const QStringList names = {"IT01234567890_FPA01.xml", "IT01234567890_FPA02.xml",
-                               "IT01234567890_FPA03.xml", "IT01234567890_FPR01.xml",
-                               "IT01234567890_FPR02.xml", "IT01234567890_FPR03.xml"};
-    for (const QString &name : names) {
-        const QByteArray xml = readFile(QDir(samples).filePath(name));
-        if (xml.isEmpty())
-            GTEST_SKIP() << qPrintable(name) << " not available";
-        const qsizetype bodies = xml.count("<FatturaElettronicaBody>");
+    for (const auto &[name, xml, bodies] : examples) {
         ASSERT_GT(bodies, 0);
         for (const char *sheet : kSheets) {
             SCOPED_TRACE(name.toStdString() + " / " + sheet);
@@ -676,6 +698,484 @@ TEST(StylesheetsTest, PublishedExamplesRender)
             EXPECT_FALSE(page.flat.contains("NaN"));
             EXPECT_TRUE(page.flat.contains("Regime fiscale: <span>RF")) << "supplier box";
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The Ministeriale sheet: every field as a labelled item, one page for the header and one per
+// body, values exactly as written.
+
+const char kEmptyContainer[] = "<body><div id=\"fattura-container\"></div></body>";
+const char kWarning[] = "<span>(!!! codice non previsto !!!)</span>";
+
+const PageCase kMinisterialeCases[] = {
+    {"Ministeriale_three_bodies", "fpa12-tre-corpi-completa.xml", "Ministeriale",
+     {"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">",
+      "<body><div id=\"fattura-container\"><div id=\"fattura-elettronica\"><h1>FATTURA ELETTRONICA</h1>"
+      "<div class=\"page\"><div class=\"versione\">Versione FPA12</div><div id=\"dati-trasmissione\">"
+      "<h3>Dati relativi alla trasmissione</h3><ul><li>Identificativo del trasmittente: <span>IT01234567890</span></li>",
+      // Codes with their texts; a date followed by its spelled-out form outside the bold value.
+      "<li>Regime fiscale: <span>RF03</span> (nuove iniziative produttive) - Non più valido in quanto "
+      "abrogato dalla legge di stabilità 2015</li>",
+      "<li>Data iscrizione all'Albo: <span>1998-06-15</span> (15 Giugno 1998)</li>",
+      "<li>Soggetto emittente: <span>TZ</span> (terzo)</li>",
+      "<div class=\"footer\">Versione prodotta con foglio di stile SdI "
+      "<a href=\"https://www.fatturapa.gov.it/\">www.fatturapa.gov.it</a></div></div>"
+      "<h2>Numero documento nel lotto: 1</h2><div class=\"page\"><div class=\"versione\">Versione FPA12</div>",
+      "<h2>Numero documento nel lotto: 2</h2>", "<h2>Numero documento nel lotto: 3</h2>",
+      // Values exactly as written: no formatting, no rounding.
+      "<li>Importo totale documento: <span>1234.50</span></li>",
+      "<li>Arrotondamento su Importo totale documento: <span>-0.01</span></li>",
+      "<li>Quantità: <span>2.00000000</span></li>", "<li>Valore numerico: <span>12.5</span></li>",
+      "<li>Causale: <span>PRIMA CAUSALE</span></li><li>Causale: <span>SECONDA CAUSALE</span></li>",
+      "<li>Causale di pagamento: <span>A</span> (decodifica come da modello 770S)</li>",
+      "<li>Tipologia di non imponibilità del contributo: <span>N1</span> (escluse ex art. 15)</li>",
+      "<h4>Sconto/maggiorazione</h4><div id=\"dati-sconto-maggiorazione\"><ul><li>Tipologia: <span>MG</span> (maggiorazione)</li>",
+      // Several line numbers, comma-separated; a reference without any gets no such item.
+      "<li>Numero linea di fattura a cui si riferisce: <span>1, 2, 3</span></li>",
+      "<ul><li>Identificativo ordine di acquisto: <span>ORD-2</span></li></ul>",
+      "<li>Numero linea di fattura a cui si riferisce: <span>1, 3</span></li>",
+      "<li>Numero fase avanzamento: <span>1, 2</span></li>",
+      "<li>Data DDT: <span>2019-03-01</span> (01 Marzo 2019)</li><li>Numero linea di fattura a cui si riferisce: <span>2, 3</span></li>",
+      "<li>Data e ora ritiro merce: <span>2019-03-07T10:20:30</span> (07 Marzo 2019 10:20:30)</li>",
+      "<li>Tipologia di resa: <span>EXW</span> (codifica secondo standard ICC)</li>",
+      "<h5>Nr. linea: 1</h5><ul><li>Tipo cessione/prestazione: <span>AC</span> (spesa accessoria)</li>"
+      "<li><h5>Codifica articolo</h5><ul><li>Tipo: <span>EAN</span></li><li>Valore: <span>8001234567890</span></li></ul>"
+      "<ul><li>Tipo: <span>INTERNO</span></li><li>Valore: <span>ART-1</span></li></ul></li>",
+      // Markup in the invoice's text arrives as text.
+      "<li>Descrizione bene/servizio: <span>Penne &lt;b&gt;blu&lt;/b&gt; &amp; matite</span></li>",
+      // A subdivided nature code is not in the line's list.
+      "<li>Natura operazione: <span>N2.1</span> <span>(!!! codice non previsto !!!)</span></li>",
+      "<li>Natura operazioni: <span>N4</span> (esenti)</li>",
+      "<li>Esigibilità IVA: <span>D</span> (esigibilità differita)</li>",
+      "<li>Condizioni di pagamento: <span>TP01</span> (pagamento a rate)</li></ul><h5>Dettaglio pagamento</h5>",
+      "<li>Modalità: <span>MP05</span> (bonifico)</li>", "<li>Modalità: <span>MP12</span> (RIBA)</li>",
+      "<li>Data documento: <span>2019-13-05</span> (05 Mese non riconosciuto 2019)</li>",
+      // The look.
+      "#fattura-container { width: 100%; position: relative; }",
+      "font-family: sans-serif; margin-left: auto; margin-right: auto; min-width: 930px; max-width: 1280px; padding: 0;",
+      "h1 { margin: 0; padding: 20px 0 0 0; font-size: 30px; }",
+      "h5 { margin: 0; padding: 15px 0 0 0; font-size: 17px; font-style: italic; }",
+      "ul { list-style-type: none; margin: 0 !important; padding: 15px 0 0 40px !important; }",
+      "ul li span { font-weight: bold; }",
+      "div.versione { font-size: 11px; float: right; color: #777777; }",
+      "background-color: #FFFFFF !important; position: relative; margin: 20px 0 50px 0; padding: 60px; "
+      "border: 1px solid #CCCCCC; box-shadow: 0 0 10px rgba(0, 0, 0, 0.3); "
+      "background: url(logo_sdi_trasparente.jpg) 98% 50px no-repeat;",
+      "div.footer { padding: 50px 0 0 0; margin: 0; font-size: 11px; text-align: center; color: #777777; }"},
+     {"<b>", "Numero documento nel lotto: 4", "Numero documento nel lotto: 0", "UEsDBA==", "Mese non riconosciuto 1998"}},
+    // Without its header only the heading and the body pages remain; one body has no lot number.
+    {"Ministeriale_no_header", "fpa12-senza-intestazione.xml", "Ministeriale",
+     {"<div id=\"fattura-elettronica\"><h1>FATTURA ELETTRONICA</h1><div class=\"page\">"
+      "<div class=\"versione\">Versione FPR12</div><div id=\"dati-generali\">",
+      "<li>Numero documento: <span>SOLO-CORPO</span></li></ul></div></div>"
+      "<div class=\"footer\">Versione prodotta con foglio di stile SdI "},
+     {"Numero documento nel lotto", "dati-trasmissione", "Dati del cedente", "dati-dettaglio-linee",
+      "dati-pagamento-condizioni"}},
+    // Only FatturaPA 1.2 gets content: the other roots keep the frame with an empty container.
+    {"Ministeriale_version_1_0", "fattura-v10.xml", "Ministeriale",
+     {kEmptyContainer, "<style type=\"text/css\">", "X-UA-Compatible"},
+     {"FATTURA ELETTRONICA", "Fornitore Versione Uno Zero"}},
+    {"Ministeriale_version_1_1", "fattura-v11.xml", "Ministeriale", {kEmptyContainer},
+     {"FATTURA ELETTRONICA", "Fornitore Versione Uno Uno"}},
+    {"Ministeriale_simplified", "semplificata-v10.xml", "Ministeriale", {kEmptyContainer},
+     {"FATTURA ELETTRONICA", "Bar Semplice"}},
+    {"Ministeriale_unknown_root", "radice-sconosciuta.xml", "Ministeriale", {kEmptyContainer},
+     {"FATTURA ELETTRONICA", "NON-MOSTRATO"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ministeriale, StylesheetPageTest, ::testing::ValuesIn(kMinisterialeCases),
+                         [](const ::testing::TestParamInfo<PageCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+// The fixture fills every field, so every section and label shows, each in its place.
+TEST(MinisterialeStylesheetTest, SectionsAndLabelsFollowTheirOrder)
+{
+    const Rendered page = render("fpa12-tre-corpi-completa.xml", Stylesheets::Ministeriale);
+    ASSERT_TRUE(page.ok) << qPrintable(page.error);
+    const std::vector<QByteArray> address = {"<li>Indirizzo: ", "<li>Numero civico: ", "<li>CAP: ",
+                                             "<li>Comune: ", "<li>Provincia: "};
+    std::vector<QByteArray> order = {
+        "<h1>FATTURA ELETTRONICA</h1>", "<div class=\"page\">", "<div class=\"versione\">Versione FPA12</div>",
+        "<div id=\"dati-trasmissione\">", "<h3>Dati relativi alla trasmissione</h3>",
+        "<li>Identificativo del trasmittente: ", "<li>Progressivo di invio: ", "<li>Formato Trasmissione: ",
+        "<li>Codice identificativo destinatario: ", "<li>Telefono del trasmittente: ",
+        "<li>E-mail del trasmittente: ", "<li>Destinatario PEC: ",
+        "<div id=\"cedente\">", "<h3>Dati del cedente / prestatore</h3>", "<h4>Dati anagrafici</h4>",
+        "<li>Identificativo fiscale ai fini IVA: ", "<li>Codice fiscale: ", "<li>Denominazione: ", "<li>Nome: ",
+        "<li>Cognome: ", "<li>Titolo: ", "<li>Codice EORI: ", "<li>Albo professionale di appartenenza: ",
+        "<li>Provincia di competenza dell'Albo: ", "<li>Numero iscrizione all'Albo: ",
+        "<li>Data iscrizione all'Albo: ", "<li>Regime fiscale: ", "<h4>Dati della sede</h4>"};
+    order.insert(order.end(), address.begin(), address.end());
+    order.insert(order.end(), {"<li>Nazione: ", "<h4>Dati della stabile organizzazione</h4>", "<li>Indirizzo: ",
+                               "<li>Nazione: ", "<h4>Dati di iscrizione nel registro delle imprese</h4>",
+                               "<li>Provincia Ufficio Registro Imprese: ", "<li>Numero di iscrizione: ",
+                               "<li>Capitale sociale: ", "<li>Numero soci: ", "<li>Stato di liquidazione: ",
+                               "<h4>Recapiti</h4>", "<li>Telefono: ", "<li>Fax: ", "<li>E-mail: ",
+                               "<h4>Riferimento amministrativo</h4>", "<li>Riferimento: ",
+                               "<div id=\"rappresentante-fiscale\">",
+                               "<h3>Dati del rappresentante fiscale del cedente / prestatore</h3>",
+                               "<h4>Dati anagrafici</h4>", "<li>Identificativo fiscale ai fini IVA: ",
+                               "<li>Codice fiscale: ", "<li>Denominazione: ", "<li>Titolo onorifico: ",
+                               "<li>Codice EORI: ", "<div id=\"cessionario\">",
+                               "<h3>Dati del cessionario / committente</h3>", "<h4>Dati anagrafici</h4>",
+                               "<li>Identificativo fiscale ai fini IVA: ", "<li>Codice Fiscale: ",
+                               "<li>Denominazione: ", "<h4>Dati della sede</h4>"});
+    order.insert(order.end(), address.begin(), address.end());
+    order.insert(order.end(), {"<li>Nazione: ", "<h4>Stabile organizzazione del cessionario / committente</h4>",
+                               "<li>Indirizzo: ", "<li>Nazione: ", "<div id=\"rappresentante-fiscale\">",
+                               "<h4>Dati del rappresentante fiscale del cessionario / committente</h4>",
+                               "<li>Identificativo fiscale ai fini IVA: <span>DE123456789</span>",
+                               "<li>Denominazione: ", "<li>Nome: ", "<li>Cognome: ", "<div id=\"terzointermediario\">",
+                               "<h3>Dati del terzo intermediario soggetto emittente</h3>", "<h4>Dati anagrafici</h4>",
+                               "<li>Identificativo fiscale ai fini IVA: ", "<li>Codice Fiscale: ",
+                               "<li>Denominazione: ", "<li>Nome: ", "<li>Cognome: ", "<li>Titolo onorifico: ",
+                               "<li>Codice EORI: ", "<div id=\"soggetto-emittente\">",
+                               "<h3>Soggetto emittente la fattura</h3>", "<li>Soggetto emittente: ",
+                               "<div class=\"footer\">",
+                               // The first body.
+                               "<h2>Numero documento nel lotto: 1</h2>", "<div class=\"page\">",
+                               "<div class=\"versione\">Versione FPA12</div>", "<div id=\"dati-generali\">",
+                               "<div id=\"dati-generali-documento\">", "<h3>Dati generali del documento</h3>",
+                               "<li>Tipologia documento: ", "<li>Valuta importi: ", "<li>Data documento: ",
+                               "<li>Numero documento: ", "<li>Importo totale documento: ",
+                               "<li>Arrotondamento su Importo totale documento: ", "<li>Causale: ", "<li>Causale: ",
+                               "<li>Art. 73 DPR 633/72: ", "<div id=\"dati-ritenuta\">", "<h4>Ritenuta</h4>",
+                               "<li>Tipologia ritenuta: ", "<li>Importo ritenuta: ", "<li>Aliquota ritenuta (%): ",
+                               "<li>Causale di pagamento: ", "<div id=\"dati-bollo\">", "<h4>Bollo</h4>",
+                               "<li>Bollo virtuale: ", "<li>Importo bollo: ", "<div id=\"dati-cassa-previdenziale\">",
+                               "<h4>Cassa previdenziale</h4>", "<li>Tipologia cassa previdenziale: ",
+                               "<li>Aliquota contributo cassa (%): ", "<li>Importo contributo cassa: ",
+                               "<li>Imponibile previdenziale: ", "<li>Aliquota IVA applicata: ",
+                               "<li>Contributo cassa soggetto a ritenuta: ",
+                               "<li>Tipologia di non imponibilità del contributo: ",
+                               "<li>Riferimento amministrativo / contabile: ", "<h4>Sconto/maggiorazione</h4>",
+                               "<div id=\"dati-sconto-maggiorazione\">", "<li>Tipologia: ", "<li>Percentuale: ",
+                               "<li>Importo: "});
+    const char *const references[][5] = {
+        {"dati-ordine-acquisto", "Dati dell'ordine di acquisto", "Identificativo ordine di acquisto:",
+         "Data ordine di acquisto:", "Numero linea ordine di acquisto:"},
+        {"dati-contratto", "Dati del contratto", "Identificativo contratto:", "Data contratto:",
+         "Numero linea contratto:"},
+        {"dati-convenzione", "Dati della convenzione", "Identificativo convenzione:", "Data convenzione:",
+         "Numero linea convenzione:"},
+        {"dati-ricezione", "Dati della ricezione", "Identificativo ricezione:", "Data ricezione:",
+         "Numero linea ricezione:"},
+        {"dati-fatture-collegate", "Dati della fattura collegata", "Identificativo fattura collegata:",
+         "Data fattura collegata:", "Numero linea fattura collegata:"},
+    };
+    for (const auto &kind : references) {
+        order.push_back(QByteArray("<div id=\"") + kind[0] + "\">");
+        order.push_back(QByteArray("<h3>") + kind[1] + "</h3>");
+        if (std::string(kind[0]) != "dati-convenzione" && std::string(kind[0]) != "dati-fatture-collegate")
+            order.push_back("<li>Numero linea di fattura a cui si riferisce: ");
+        for (int label = 2; label < 5; ++label)
+            order.push_back(QByteArray("<li>") + kind[label] + " ");
+        if (std::string(kind[0]) == "dati-ordine-acquisto" || std::string(kind[0]) == "dati-contratto")
+            order.insert(order.end(), {"<li>Codice commessa/convenzione: ", "<li>Codice Unitario Progetto (CUP): ",
+                                       "<li>Codice Identificativo Gara (CIG): "});
+    }
+    order.insert(order.end(),
+                 {"<div id=\"dati-sal\">", "<h3>Stato avanzamento lavori</h3>", "<li>Numero fase avanzamento: ",
+                  "<div id=\"dati-ddt\">", "<h3>Dati del documento di trasporto</h3>", "<li>Numero DDT: ",
+                  "<li>Data DDT: ", "<li>Numero linea di fattura a cui si riferisce: ", "<div id=\"dati-trasporto\">",
+                  "<h3>Dati relativi al trasporto</h3>", "<h4>Dati del vettore</h4>",
+                  "<li>Identificativo fiscale ai fini IVA: ", "<li>Codice Fiscale: ", "<li>Denominazione: ",
+                  "<li>Nome: ", "<li>Cognome: ", "<li>Titolo onorifico: ", "<li>Codice EORI: ",
+                  "<li>Numero licenza di guida: ", "<h4>Altri dati</h4>", "<li>Mezzo di trasporto: ",
+                  "<li>Causale trasporto: ", "<li>Numero colli trasportati: ", "<li>Descrizione beni trasportati: ",
+                  "<li>Unità di misura del peso merce: ", "<li>Peso lordo: ", "<li>Peso netto: ",
+                  "<li>Data e ora ritiro merce: ", "<li>Data inizio trasporto: ", "<li>Tipologia di resa: ",
+                  "<li>Indirizzo di resa: ", "<li>Numero civico indirizzo di resa: ", "<li>CAP indirizzo di resa: ",
+                  "<li>Comune di resa: ", "<li>Provincia di resa: ", "<li>Nazione di resa: ",
+                  "<div id=\"fattura-principale\">", "<h3>Dati relativi alla fattura principale</h3>",
+                  "<li>Numero fattura principale: ", "<li>Data fattura principale: ",
+                  "<div id=\"dati-dettaglio-linee\">", "<div id=\"righe\">",
+                  "<h3>Dati relativi alle linee di dettaglio della fornitura</h3>", "<h5>Nr. linea: 1</h5>",
+                  "<li>Tipo cessione/prestazione: ", "<h5>Codifica articolo</h5>", "<li>Tipo: ", "<li>Valore: ",
+                  "<li>Descrizione bene/servizio: ", "<li>Quantità: ", "<li>Unità di misura: ",
+                  "<li>Data inizio periodo di riferimento: ", "<li>Data fine periodo di riferimento: ",
+                  "<li>Valore unitario: ", "<h5>Sconto/Maggiorazione</h5>", "<li>Tipo: ", "<li>Percentuale (%): ",
+                  "<li>Importo: ", "<li>Valore totale: ", "<li>IVA (%): ", "<li>Soggetta a ritenuta: ",
+                  "<li>Natura operazione: ", "<li>Riferimento amministrativo/contabile: ",
+                  "<h5>Altri dati gestionali</h5>", "<li>Tipo dato: ", "<li>Valore testo: ", "<li>Valore numerico: ",
+                  "<li>Valore data: ", "<h5>Nr. linea: 2</h5>", "<div id=\"riepilogo-aliquote-nature\">",
+                  "<h3>Dati di riepilogo per aliquota IVA e natura</h3>", "<li>Aliquota IVA (%): ",
+                  "<li>Natura operazioni: ", "<li>Spese accessorie: ", "<li>Arrotondamento: ",
+                  "<li>Totale imponibile/importo: ", "<li>Totale imposta: ", "<li>Esigibilità IVA: ",
+                  "<li>Riferimento normativo: ", "<div id=\"dati-veicoli\">", "<h3>Dati Veicoli ex art. 38 dl 331/1993</h3>",
+                  "<li>Data prima immatricolazione / iscrizione PR: ", "<li>Totale percorso: ",
+                  "<div id=\"dati-pagamento-condizioni\">", "<h3>Dati relativi al pagamento</h3>",
+                  "<li>Condizioni di pagamento: ", "<h5>Dettaglio pagamento</h5>", "<li>Beneficiario del pagamento: ",
+                  "<li>Modalità: ", "<li>Decorrenza termini di pagamento: ", "<li>Termini di pagamento (in giorni): ",
+                  "<li>Data scadenza pagamento: ", "<li>Importo: ", "<li>Codice Ufficio Postale: ",
+                  "<li>Cognome del quietanzante: ", "<li>Nome del quietanzante: ", "<li>CF del quietanzante: ",
+                  "<li>Titolo del quietanzante: ", "<li>Istituto finanziario: ", "<li>Codice IBAN: ",
+                  "<li>Codice ABI: ", "<li>Codice CAB: ", "<li>Codice BIC: ", "<li>Sconto per pagamento anticipato: ",
+                  "<li>Data limite per il pagamento anticipato: ", "<li>Penale per ritardato pagamento: ",
+                  "<li>Data di decorrenza della penale: ", "<li>Codice pagamento: ", "<li>Modalità: <span>MP12",
+                  "<div id=\"allegati\">", "<h3>Dati relativi agli allegati</h3>", "<li>Nome dell'allegato: ",
+                  "<li>Algoritmo di compressione: ", "<li>Formato: ", "<li>Descrizione: ", "<div class=\"footer\">",
+                  // The other two bodies, each a page of its own.
+                  "<h2>Numero documento nel lotto: 2</h2>", "<div class=\"page\">", "<span>NC-2</span>",
+                  "<li>Esigibilità IVA: <span>S</span> (scissione dei pagamenti)</li>", "<div class=\"footer\">",
+                  "<h2>Numero documento nel lotto: 3</h2>", "<div class=\"page\">", "<span>T-3</span>",
+                  "TERZO CORPO", "<div class=\"footer\">", "</div></div></body>"});
+    std::string why;
+    EXPECT_TRUE(inOrder(page.flat, order, &why)) << why;
+    EXPECT_EQ(page.flat.count("<div class=\"page\">"), 4);
+    EXPECT_EQ(page.flat.count("<div class=\"footer\">"), 4);
+    EXPECT_EQ(page.flat.count("<h2>"), 3);
+    EXPECT_EQ(page.flat.count(kWarning), 1) << "only the subdivided nature code";
+}
+
+// A small 1.2 invoice holding one value of every coded element the sheet turns into text and
+// one date; each @NAME@ is replaced before parsing.
+const char kMinisterialeCodedInvoice[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<p:FatturaElettronica xmlns:p="http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2" versione="FPR12">
+  <FatturaElettronicaHeader>
+    <CedentePrestatore>
+      <DatiAnagrafici><Anagrafica><Denominazione>Ditta</Denominazione></Anagrafica><RegimeFiscale>@RF@</RegimeFiscale></DatiAnagrafici>
+      <IscrizioneREA><Ufficio>BO</Ufficio><NumeroREA>1</NumeroREA><SocioUnico>@SU@</SocioUnico>
+        <StatoLiquidazione>@LS@</StatoLiquidazione></IscrizioneREA>
+    </CedentePrestatore>
+    <SoggettoEmittente>@SE@</SoggettoEmittente>
+  </FatturaElettronicaHeader>
+  <FatturaElettronicaBody>
+    <DatiGenerali><DatiGeneraliDocumento>
+      <TipoDocumento>@TD@</TipoDocumento><Divisa>EUR</Divisa><Data>@DATA@</Data><Numero>1</Numero>
+      <DatiRitenuta><TipoRitenuta>@RT@</TipoRitenuta><ImportoRitenuta>2</ImportoRitenuta></DatiRitenuta>
+      <DatiCassaPrevidenziale><TipoCassa>@TC@</TipoCassa><Natura>@NC@</Natura></DatiCassaPrevidenziale>
+      <ScontoMaggiorazione><Tipo>@SD@</Tipo><Importo>1</Importo></ScontoMaggiorazione>
+    </DatiGeneraliDocumento></DatiGenerali>
+    <DatiBeniServizi>
+      <DettaglioLinee><NumeroLinea>1</NumeroLinea><TipoCessionePrestazione>@TCP@</TipoCessionePrestazione>
+        <Descrizione>Riga</Descrizione><ScontoMaggiorazione><Tipo>@SL@</Tipo></ScontoMaggiorazione>
+        <Natura>@NL@</Natura></DettaglioLinee>
+      <DatiRiepilogo><Natura>@NR@</Natura><EsigibilitaIVA>@ESIG@</EsigibilitaIVA></DatiRiepilogo>
+    </DatiBeniServizi>
+    <DatiPagamento><CondizioniPagamento>@TP@</CondizioniPagamento>
+      <DettaglioPagamento><ModalitaPagamento>@MP@</ModalitaPagamento></DettaglioPagamento></DatiPagamento>
+  </FatturaElettronicaBody>
+</p:FatturaElettronica>)";
+
+// One code list of the sheet: where its code goes, a code the other cases keep, the item's
+// label, whether an empty element gets the warning, its entries and codes it lacks.
+struct MinisterialeCodeList {
+    const char *placeholder;
+    const char *neutralCode;
+    const char *label;
+    bool emptyWarns;
+    std::vector<std::pair<const char *, const char *>> entries;
+    std::vector<const char *> unknown;
+};
+
+// The nature codes: a fund, a detail line and a summary entry word the first four apart.
+std::vector<std::pair<const char *, const char *>> natureTexts(const char *n1, const char *n2, const char *n3,
+                                                               const char *n4)
+{
+    return {{"N1", n1},
+            {"N2", n2},
+            {"N3", n3},
+            {"N4", n4},
+            {"N5", "(regime del margine / IVA non esposta in fattura)"},
+            {"N6", "(inversione contabile)"},
+            {"N7", "(IVA assolta in altro Stato UE)"}};
+}
+
+const MinisterialeCodeList kMinisterialeCodeLists[] = {
+    {"@RF@", "RF01", "Regime fiscale:", false,
+     {{"RF01", "(ordinario)"},
+      {"RF02", "(contribuenti minimi)"},
+      {"RF03", "(nuove iniziative produttive) - Non più valido in quanto abrogato dalla legge di stabilità 2015"},
+      {"RF04", "(agricoltura e attività connesse e pesca)"},
+      {"RF05", "(vendita sali e tabacchi)"},
+      {"RF06", "(commercio fiammiferi)"},
+      {"RF07", "(editoria)"},
+      {"RF08", "(gestione servizi telefonia pubblica)"},
+      {"RF09", "(rivendita documenti di trasporto pubblico e di sosta)"},
+      {"RF10", "(intrattenimenti, giochi e altre attività di cui alla tariffa allegata al DPR 640/72)"},
+      {"RF11", "(agenzie viaggi e turismo)"},
+      {"RF12", "(agriturismo)"},
+      {"RF13", "(vendite a domicilio)"},
+      {"RF14", "(rivendita beni usati, oggetti d’arte, d’antiquariato o da collezione)"},
+      {"RF15", "(agenzie di vendite all’asta di oggetti d’arte, antiquariato o da collezione)"},
+      {"RF16", "(IVA per cassa P.A.)"},
+      {"RF17", "(IVA per cassa - art. 32-bis, D.L. 83/2012)"},
+      {"RF18", "(altro)"},
+      {"RF19", "(Regime forfettario)"}},
+     {"RF20", "rf01"}},
+    {"@SU@", "SU", "Numero soci:", false, {{"SU", "(socio unico)"}, {"SM", "(più soci)"}}, {"SX"}},
+    {"@LS@", "LS", "Stato di liquidazione:", false, {{"LS", "(in liquidazione)"}, {"LN", "(non in liquidazione)"}},
+     {"LX"}},
+    {"@SE@", "CC", "Soggetto emittente:", false, {{"CC", "(cessionario/committente)"}, {"TZ", "(terzo)"}}, {"XX"}},
+    {"@TD@", "TD01", "Tipologia documento:", false,
+     {{"TD01", "(fattura)"},
+      {"TD02", "(acconto/anticipo su fattura)"},
+      {"TD03", "(acconto/anticipo su parcella)"},
+      {"TD04", "(nota di credito)"},
+      {"TD05", "(nota di debito)"},
+      {"TD06", "(parcella)"},
+      {"TD20", "(autofattura)"}},
+     {"TD07", "TD08", "TD09", "TD99"}},
+    {"@RT@", "RT01", "Tipologia ritenuta:", false,
+     {{"RT01", "(ritenuta persone fisiche)"}, {"RT02", "(ritenuta persone giuridiche)"}}, {"RT03"}},
+    {"@TC@", "TC01", "Tipologia cassa previdenziale:", false,
+     {{"TC01", "(Cassa Nazionale Previdenza e Assistenza Avvocati e Procuratori legali)"},
+      {"TC02", "(Cassa Previdenza Dottori Commercialisti)"},
+      {"TC03", "(Cassa Previdenza e Assistenza Geometri)"},
+      {"TC04", "(Cassa Nazionale Previdenza e Assistenza Ingegneri e Architetti liberi profess.)"},
+      {"TC05", "(Cassa Nazionale del Notariato)"},
+      {"TC06", "(Cassa Nazionale Previdenza e Assistenza Ragionieri e Periti commerciali)"},
+      {"TC07", "(Ente Nazionale Assistenza Agenti e Rappresentanti di Commercio-ENASARCO)"},
+      {"TC08", "(Ente Nazionale Previdenza e Assistenza Consulenti del Lavoro-ENPACL)"},
+      {"TC09", "(Ente Nazionale Previdenza e Assistenza Medici-ENPAM)"},
+      {"TC10", "(Ente Nazionale Previdenza e Assistenza Farmacisti-ENPAF)"},
+      {"TC11", "(Ente Nazionale Previdenza e Assistenza Veterinari-ENPAV)"},
+      {"TC12", "(Ente Nazionale Previdenza e Assistenza Impiegati dell'Agricoltura-ENPAIA)"},
+      {"TC13", "(Fondo Previdenza Impiegati Imprese di Spedizione e Agenzie Marittime)"},
+      {"TC14", "(Istituto Nazionale Previdenza Giornalisti Italiani-INPGI)"},
+      {"TC15", "(Opera Nazionale Assistenza Orfani Sanitari Italiani-ONAOSI)"},
+      {"TC16", "(Cassa Autonoma Assistenza Integrativa Giornalisti Italiani-CASAGIT)"},
+      {"TC17", "(Ente Previdenza Periti Industriali e Periti Industriali Laureati-EPPI)"},
+      {"TC18", "(Ente Previdenza e Assistenza Pluricategoriale-EPAP)"},
+      {"TC19", "(Ente Nazionale Previdenza e Assistenza Biologi-ENPAB)"},
+      {"TC20", "(Ente Nazionale Previdenza e Assistenza Professione Infermieristica-ENPAPI)"},
+      {"TC21", "(Ente Nazionale Previdenza e Assistenza Psicologi-ENPAP)"},
+      {"TC22", "(INPS)"}},
+     {"TC23"}},
+    {"@NC@", "N1", "Tipologia di non imponibilità del contributo:", false,
+     natureTexts("(escluse ex art. 15)", "(non soggette)", "(non imponibili)", "(esenti)"),
+     {"N2.1", "N8"}},
+    {"@NL@", "N1", "Natura operazione:", true,
+     natureTexts("(esclusa ex art.15)", "(non soggetta)", "(non imponibile)", "(esente)"),
+     {"N2.1", "N6.3"}},
+    {"@NR@", "N1", "Natura operazioni:", true,
+     natureTexts("(escluse ex art.15)", "(non soggette)", "(non imponibili)", "(esenti)"),
+     {"N2.1", "N3.5"}},
+    {"@SD@", "SC", "Tipologia:", true, {{"SC", "(sconto)"}, {"MG", "(maggiorazione)"}}, {"XX"}},
+    {"@SL@", "SC", "Tipo:", true, {{"SC", "(sconto)"}, {"MG", "(maggiorazione)"}}, {"sc"}},
+    {"@TCP@", "SC", "Tipo cessione/prestazione:", true,
+     {{"SC", "(sconto)"}, {"PR", "(premio)"}, {"AB", "(abbuono)"}, {"AC", "(spesa accessoria)"}}, {"XX"}},
+    {"@ESIG@", "I", "Esigibilità IVA:", true,
+     {{"I", "(esigibilità immediata)"}, {"D", "(esigibilità differita)"}, {"S", "(scissione dei pagamenti)"}},
+     {"X"}},
+    {"@TP@", "TP01", "Condizioni di pagamento:", false,
+     {{"TP01", "(pagamento a rate)"}, {"TP02", "(pagamento completo)"}, {"TP03", "(anticipo)"}}, {"TP04"}},
+    {"@MP@", "MP01", "Modalità:", false,
+     {{"MP01", "(contanti)"},
+      {"MP02", "(assegno)"},
+      {"MP03", "(assegno circolare)"},
+      {"MP04", "(contanti presso Tesoreria)"},
+      {"MP05", "(bonifico)"},
+      {"MP06", "(vaglia cambiario)"},
+      {"MP07", "(bollettino bancario)"},
+      {"MP08", "(carta di pagamento)"},
+      {"MP09", "(RID)"},
+      {"MP10", "(RID utenze)"},
+      {"MP11", "(RID veloce)"},
+      {"MP12", "(RIBA)"},
+      {"MP13", "(MAV)"},
+      {"MP14", "(quietanza erario)"},
+      {"MP15", "(giroconto su conti di contabilità speciale)"},
+      {"MP16", "(domiciliazione bancaria)"},
+      {"MP17", "(domiciliazione postale)"},
+      {"MP18", "(bollettino di c/c postale)"},
+      {"MP19", "(SEPA Direct Debit)"},
+      {"MP20", "(SEPA Direct Debit CORE)"},
+      {"MP21", "(SEPA Direct Debit B2B)"},
+      {"MP22", "(Trattenuta su somme già riscosse)"}},
+     {"MP23"}},
+};
+
+// The coded invoice with `value` in `placeholder` and every other place at its neutral value.
+QByteArray ministerialeCodedInvoice(const char *placeholder, const char *value)
+{
+    QByteArray xml(kMinisterialeCodedInvoice);
+    for (const MinisterialeCodeList &list : kMinisterialeCodeLists)
+        xml.replace(list.placeholder, std::string(list.placeholder) == placeholder ? value : list.neutralCode);
+    xml.replace("@DATA@", std::string(placeholder) == "@DATA@" ? value : "2021-02-03");
+    return xml;
+}
+
+// Every code shows its own text word for word; a code the list lacks shows the warning; an empty
+// element shows the warning or nothing, as its list has it.
+TEST(MinisterialeStylesheetTest, EveryCodeListShowsItsTexts)
+{
+    for (const MinisterialeCodeList &list : kMinisterialeCodeLists) {
+        const QByteArray item = QByteArray("<li>") + list.label + " <span>";
+        std::vector<std::pair<QByteArray, QByteArray>> cases; // value, what follows its span
+        for (const auto &[code, text] : list.entries)
+            cases.emplace_back(code, QByteArray(" ") + text);
+        for (const char *code : list.unknown)
+            cases.emplace_back(code, QByteArray(" ") + kWarning);
+        cases.emplace_back(QByteArray(), list.emptyWarns ? QByteArray(" ") + kWarning : QByteArray());
+        for (const auto &[value, shown] : cases) {
+            SCOPED_TRACE(std::string(list.placeholder) + " = '" + value.toStdString() + "'");
+            const Rendered page = renderBytes(ministerialeCodedInvoice(list.placeholder, value.constData()),
+                                              Stylesheets::Ministeriale);
+            ASSERT_TRUE(page.ok) << qPrintable(page.error);
+            const QByteArray expected = item + value + "</span>" + shown + "</li>";
+            EXPECT_TRUE(page.flat.contains(expected)) << "missing: " << expected.toStdString();
+            EXPECT_EQ(page.flat.count(kWarning), shown.contains(kWarning) ? 1 : 0);
+        }
+    }
+}
+
+// The spelled-out date: day, month name, year, and the time when the text goes on past the date.
+TEST(MinisterialeStylesheetTest, DatesAreSpelledOut)
+{
+    const std::pair<const char *, const char *> dates[] = {
+        {"2019-01-31", " (31 Gennaio 2019)"},
+        {"2019-02-01", " (01 Febbraio 2019)"},
+        {"2019-03-07", " (07 Marzo 2019)"},
+        {"2019-04-01", " (01 Aprile 2019)"},
+        {"2019-05-01", " (01 Maggio 2019)"},
+        {"2019-06-01", " (01 Giugno 2019)"},
+        {"2019-07-01", " (01 Luglio 2019)"},
+        {"2019-08-01", " (01 Agosto 2019)"},
+        {"2019-09-01", " (01 Settembre 2019)"},
+        {"2019-10-01", " (01 Ottobre 2019)"},
+        {"2019-11-01", " (01 Novembre 2019)"},
+        {"2019-12-25", " (25 Dicembre 2019)"},
+        {"2019-03-07T10:20:30", " (07 Marzo 2019 10:20:30)"},
+        {"2019-03-07T10:20:30.000+01:00", " (07 Marzo 2019 10:20:30)"},
+        {"2019-13-05", " (05 Mese non riconosciuto 2019)"},
+        {"2019-00-05", " (05 Mese non riconosciuto 2019)"},
+        // A month cut short to one digit still has its name.
+        {"2019-3", " ( Marzo 2019)"},
+        {"", " ( Mese non riconosciuto )"},
+    };
+    for (const auto &[date, spelled] : dates) {
+        SCOPED_TRACE(date);
+        const Rendered page = renderBytes(ministerialeCodedInvoice("@DATA@", date), Stylesheets::Ministeriale);
+        ASSERT_TRUE(page.ok) << qPrintable(page.error);
+        const QByteArray expected = QByteArray("<li>Data documento: <span>") + date + "</span>" + spelled + "</li>";
+        EXPECT_TRUE(page.flat.contains(expected)) << "missing: " << expected.toStdString();
+    }
+}
+
+// The published 1.2 examples: a header page and one page per body, lot numbers only for several
+// bodies, every code known to the lists, every date a real one.
+TEST(MinisterialeStylesheetTest, PublishedExamplesRender)
+{
+    const std::vector<PublishedExample> examples = publishedExamples();
+    if (examples.empty())
+        GTEST_SKIP() << "published examples not available";
+    for (const auto &[name, xml, bodies] : examples) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_GT(bodies, 0);
+        const Rendered page = renderBytes(xml, Stylesheets::Ministeriale);
+        ASSERT_TRUE(page.ok) << qPrintable(page.error);
+        EXPECT_EQ(page.flat.count("<div class=\"page\">"), bodies + 1);
+        EXPECT_EQ(page.flat.count("<div class=\"footer\">"), bodies + 1);
+        EXPECT_EQ(page.flat.count("<h2>Numero documento nel lotto: "), bodies > 1 ? bodies : 0);
+        EXPECT_EQ(page.flat.count("<div id=\"dati-generali-documento\">"), bodies);
+        EXPECT_TRUE(page.flat.contains("<h3>Dati del cedente / prestatore</h3>"));
+        EXPECT_TRUE(page.flat.contains("<li>Regime fiscale: <span>RF"));
+        EXPECT_FALSE(page.flat.contains("codice non previsto"));
+        EXPECT_FALSE(page.flat.contains("Mese non riconosciuto"));
     }
 }
 

@@ -61,6 +61,25 @@ TEST(XmlDocumentTest, SerialisesAsUtf8WhateverTheFileDeclared)
     EXPECT_EQ(again.document->toString(), text);
 }
 
+// The serialiser writes its text in chunks of about four kilobytes, and breaks a long text
+// node wherever its buffer fills: the word is found wherever they break it, in any letter
+// case, and only where the whole text would show it.
+TEST(XmlDocumentTest, TextContainsSearchesTheWholeSerialisedText)
+{
+    for (int padding = 3900; padding <= 4300; ++padding) {
+        const QByteArray filler(padding, 'x');
+        const auto present = XmlDocument::fromBytes("<r><a>" + filler + "fATTURAeLETTRONICA</a></r>");
+        const auto nearMiss = XmlDocument::fromBytes("<r><a>" + filler + "FatturaElettronic</a></r>");
+        ASSERT_TRUE(present.document && nearMiss.document);
+        EXPECT_TRUE(present.document->textContains("FatturaElettronica")) << padding;
+        EXPECT_FALSE(nearMiss.document->textContains("FatturaElettronica")) << padding;
+    }
+    // A comment is part of the text too.
+    const auto commented = XmlDocument::fromBytes("<r><!-- FatturaElettronica --></r>");
+    ASSERT_TRUE(commented.document);
+    EXPECT_TRUE(commented.document->textContains("fatturaelettronica"));
+}
+
 TEST(XmlDocumentTest, ConcurrentParsesKeepTheirOwnErrors)
 {
     // The import parses on its own thread while the window may parse too: errors must not

@@ -1,3 +1,4 @@
+#include "browser/Stylesheets.h"
 #include "browser/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 
@@ -208,6 +209,48 @@ TEST_F(XsltTransformerSecurityTest, LocalFilesStayUnread)
         EXPECT_FALSE(r.html.contains("CONTENUTO-RISERVATO")) << r.html.constData();
         EXPECT_TRUE(gRequested.empty()) << gRequested.front();
     }
+}
+
+// A sheet imports one the program carries by its bare file name, and reaches nothing else
+// that way: not a file of that name in the current folder, not another spelling of the name,
+// not a carried sheet read through document() while a transform runs.
+TEST_F(XsltTransformerSecurityTest, ImportsReachOnlyTheCarriedSheets)
+{
+    QFile lookalike(m_dir.filePath(QStringLiteral("AssoSoftware.xsl")));
+    ASSERT_TRUE(lookalike.open(QIODevice::WriteOnly));
+    lookalike.write(sheet("1.0", "<p>CONTENUTO-RISERVATO</p>"));
+    lookalike.close();
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+
+    const auto importing = [](const QByteArray &href) {
+        return "<?xml version=\"1.0\"?>\n"
+               "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+               "<xsl:import href=\"" + href + "\"/>\n"
+               "</xsl:stylesheet>";
+    };
+    const auto document = parse(kInput);
+    const XsltTransformer::Result carried =
+        XsltTransformer::transform(*document, Stylesheets::text(Stylesheets::AssoSoftware));
+    const XsltTransformer::Result imported =
+        XsltTransformer::transform(*document, importing("AssoSoftware.xsl"));
+    EXPECT_TRUE(imported.ok) << qPrintable(imported.error);
+    EXPECT_EQ(imported.html.toStdString(), carried.html.toStdString());
+
+    for (const QByteArray &href :
+         {QByteArray("./AssoSoftware.xsl"), QByteArray("assosoftware.xsl"),
+          QUrl::fromLocalFile(lookalike.fileName()).toEncoded()}) {
+        SCOPED_TRACE(href.toStdString());
+        const XsltTransformer::Result r = XsltTransformer::transform(*document, importing(href));
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.html.contains("CONTENUTO-RISERVATO"));
+    }
+
+    const XsltTransformer::Result read = XsltTransformer::transform(
+        *document, sheet("1.0", "<p><xsl:value-of select=\"count(document('AssoSoftware.xsl')/*)\"/></p>"));
+    EXPECT_FALSE(read.html.contains("<p>1</p>")) << read.html.constData();
+    EXPECT_TRUE(gRequested.empty()) << gRequested.front();
+    EXPECT_TRUE(QDir::setCurrent(previousFolder));
 }
 
 TEST_F(XsltTransformerSecurityTest, NoFileIsWritten)

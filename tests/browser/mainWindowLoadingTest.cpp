@@ -556,19 +556,16 @@ TEST_F(MainWindowLoadingTest, ChoosingAnotherStylesheetRendersTheKeptDocumentAga
     // The page before has gone from the temporary folder.
     EXPECT_FALSE(QFileInfo::exists(standardPage));
 
-    // "Ministeriale" renders through its stylesheet when the program carries one; without it the
-    // view keeps its page.
-    const QUrl assoPage = view()->url();
-    chooser->setCurrentText(QStringLiteral("Ministeriale"));
-    if (Stylesheets::text(QStringLiteral("Ministeriale")).isEmpty()) {
-        QTest::qWait(200);
-        EXPECT_EQ(view()->url(), assoPage);
-    } else {
-        EXPECT_TRUE(waitFor([&] {
-            return shownPageFile(view()) == expectedPage(first, QStringLiteral("Ministeriale"));
-        }));
-    }
+    // "Ministeriale" renders through its own stylesheet and logs nothing either.
+    chooser->setCurrentText(Stylesheets::Ministeriale);
+    EXPECT_TRUE(waitFor([&] { return shownPageFile(view()) == expectedPage(first, Stylesheets::Ministeriale); }));
+    EXPECT_TRUE(waitForPageText(view(), QStringLiteral("FATTURA ELETTRONICA")));
     EXPECT_TRUE(logLines(m_folder).mid(logBefore).isEmpty());
+
+    // A load while it is chosen renders through it too.
+    loadThroughDialog(write(QStringLiteral("terza.xml"), second));
+    EXPECT_TRUE(waitFor([&] { return shownPageFile(view()) == expectedPage(second, Stylesheets::Ministeriale); }));
+    EXPECT_TRUE(waitForPageText(view(), QStringLiteral("Dati del cedente / prestatore")));
 
     // The row chosen last survives a load.
     chooser->setCurrentText(Stylesheets::AssoSoftware);

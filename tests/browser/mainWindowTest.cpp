@@ -6,9 +6,11 @@
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
 #include "platform/LayoutFonts.h"
+#include "platform/Listbox.h"
 #include "platform/SqliteDatabase.h"
 
 #include "tests/support/AppOutput.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -26,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -44,46 +45,10 @@ namespace {
 const QString kArchive = QStringLiteral("dbFatture.sqlite");
 const QColor kTint(232, 239, 255);
 
-using TestPaths::sourceFile;
-
-// The archive as the program delivers it (its own schema), holding the rows of the script.
-void makeArchive(const WorkingFolder &folder, const QString &rowsScript)
-{
-    folder.write(kArchive, QByteArray());
-    SqliteDatabase database(folder.filePath(kArchive));
-    ASSERT_TRUE(database.connect());
-    const QByteArray schema = sourceFile(QStringLiteral("resources/dbFatture.sql"));
-    ASSERT_FALSE(schema.isEmpty());
-    ASSERT_TRUE(database.execute(QString::fromUtf8(schema) + rowsScript)) << database.errorString().toStdString();
-    ASSERT_TRUE(database.commit());
-}
 
 void makeThreePlusOne(const WorkingFolder &folder)
 {
-    const QByteArray rows = sourceFile(QStringLiteral("tests/data/mainWindow/tre-piu-uno.sql"));
-    ASSERT_FALSE(rows.isEmpty());
-    makeArchive(folder, QString::fromUtf8(rows));
-}
-
-QList<QStringList> rowsOf(const QTableWidget *list)
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < list->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list->columnCount(); ++c) {
-            const QTableWidgetItem *item = list->item(r, c);
-            row.append(item ? item->text() : QString());
-        }
-        rows.append(row);
-    }
-    return rows;
-}
-
-// The refill keeps the database's order; the tests compare without depending on it.
-QList<QStringList> sorted(QList<QStringList> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    makeArchiveFrom(folder, QStringLiteral("mainWindow/tre-piu-uno.sql"));
 }
 
 QList<messageWindow *> visibleMessageWindows()
@@ -273,11 +238,11 @@ TEST_F(MainWindowTest, ListsHaveTheirHeadingsWidthsAndRows)
     setContentSize(window, QSize(1366, 550));
     for (const ListCase &c : kListCases) {
         SCOPED_TRACE(c.name);
-        auto *list = window->findChild<QTableWidget *>(QString::fromLatin1(c.name));
+        auto *list = window->findChild<Listbox *>(QString::fromLatin1(c.name));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->columnCount(), c.headings.size());
         for (int column = 0; column < c.headings.size(); ++column)
-            EXPECT_EQ(list->horizontalHeaderItem(column)->text(), c.headings.at(column));
+            EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), c.headings.at(column));
         int fixed = 0;
         for (int column = 0; column < c.fixedWidths.size(); ++column) {
             EXPECT_EQ(list->columnWidth(column), c.fixedWidths.at(column));
@@ -292,12 +257,20 @@ TEST_F(MainWindowTest, ListsHaveTheirHeadingsWidthsAndRows)
         EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_EQ(list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, c.horizontalScrollBar);
 
-        window->appendListRows(list, {{QStringLiteral("1"), QStringLiteral("a")}, {QStringLiteral("2"), QStringLiteral("b")}});
-        window->appendListRows(list, {{QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("x"), QStringLiteral("extra")}});
+        list->appendRows({{QStringLiteral("1"), QStringLiteral("a")}, {QStringLiteral("2"), QStringLiteral("b")}});
+        list->appendRows({{QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("x"), QStringLiteral("extra")}});
         ASSERT_EQ(list->rowCount(), 3);
         EXPECT_EQ(list->rowViewportPosition(2), 40);
-        EXPECT_EQ(list->item(2, 0)->text(), QStringLiteral("3"));
-        EXPECT_EQ(list->item(2, 1)->text(), QStringLiteral("c"));
+        EXPECT_EQ(list->cell(2, 0), QStringLiteral("3"));
+        EXPECT_EQ(list->cell(2, 1), QStringLiteral("c"));
+        EXPECT_EQ(list->cell(0, 2), QString());
+
+        // Emptying the list keeps its columns as they were.
+        list->deleteAllRows();
+        EXPECT_EQ(list->rowCount(), 0);
+        for (int column = 0; column < c.fixedWidths.size(); ++column)
+            EXPECT_EQ(list->columnWidth(column), c.fixedWidths.at(column));
+        EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), c.headings.at(0));
     }
 }
 
@@ -310,10 +283,10 @@ TEST_F(MainWindowTest, EvenRowsAreTintedAndTheSelectionStillShows)
 {
     mainWindow *window = mainWindow::instance();
     setContentSize(window, QSize(1366, 550));
-    for (QTableWidget *list : {window->listbox_fornitori(), window->listbox_fatture()}) {
+    for (Listbox *list : {window->listbox_fornitori(), window->listbox_fatture()}) {
         SCOPED_TRACE(list->objectName().toStdString());
-        list->setRowCount(0);
-        window->appendListRows(list, {{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")},
+        list->deleteAllRows();
+        list->appendRows({{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")},
                                       {QStringLiteral("4")}, {QStringLiteral("5")}});
         // Far right of the last column: no text there, only the row's background.
         const int x = list->viewport()->width() - 4;
@@ -357,8 +330,8 @@ const ControlCase kControls[] = {
     {"gui_ricercaFornitori", "QLineEdit", {64, 19, 173, 32}, "LTR", "Filtra i fornitori", 14, false, ""},
     {"gui_dataInizioBtn", "QPushButton", {257, 454, 32, 32}, "RB", "Da data fattura...", 0, false, ""},
     {"gui_dataFineBtn", "QPushButton", {257, 498, 32, 32}, "RB", "...a data fattura", 0, false, ""},
-    {"listbox_fatture", "QTableWidget", {256, 64, 306, 362}, "TRB", "Lista delle fatture per singolo fornitore", 0, false, nullptr},
-    {"listbox_fornitori", "QTableWidget", {20, 64, 217, 466}, "LTRB", "Lista dei fornitori", 0, false, nullptr},
+    {"listbox_fatture", "Listbox", {256, 64, 306, 362}, "TRB", "Lista delle fatture per singolo fornitore", 0, false, nullptr},
+    {"listbox_fornitori", "Listbox", {20, 64, 217, 466}, "LTRB", "Lista dei fornitori", 0, false, nullptr},
     {"Canvas1", "QWidget", {20, 20, 32, 32}, "LT", "", 0, false, nullptr},
     {"gui_stampaFatturaSingola", "QPushButton", {429, 498, 133, 32}, "RB", "Stampa la fattura a lato", 14, false, "Stampa fattura"},
     {"gui_caricaftt", "QPushButton", {429, 454, 133, 32}, "RB", "Carica una singola fattura", 14, false, "Carica fattura"},
@@ -501,7 +474,7 @@ TEST_F(MainWindowTest, ManualResetsTheInvoiceSideAndKeepsTheRest)
     window->gui_dataInizio()->setText(QStringLiteral("2019-01-01"));
     window->gui_dataFine()->setText(QStringLiteral("2019-12-31"));
     window->gui_ricercaFornitori()->setText(QStringLiteral("Alf"));
-    window->appendListRows(window->listbox_fatture(), {{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2019-01-15")}});
+    window->listbox_fatture()->appendRows({{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2019-01-15")}});
     window->HTMLVisore()->setHtml(QStringLiteral("<html><head><title>Fattura</title></head><body>Fattura</body></html>"));
     ASSERT_TRUE(waitFor([&] { return window->HTMLVisore()->title() == QStringLiteral("Fattura"); }));
     const QList<QStringList> suppliers = rowsOf(window->listbox_fornitori());

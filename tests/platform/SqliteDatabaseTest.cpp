@@ -80,6 +80,28 @@ TEST_F(SqliteDatabaseTest, QueryWithoutRowsIsNoError)
     EXPECT_FALSE(database.hasError());
 }
 
+TEST_F(SqliteDatabaseTest, BoundTextsAreValuesNeverStatements)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE t (n INTEGER, s TEXT);"
+                                "INSERT INTO t VALUES (1, 'dell''Orto');"
+                                "INSERT INTO t VALUES (2, 'x'' OR ''1''=''1');"
+                                "INSERT INTO t VALUES (3, 'Società');"));
+    SqliteDatabase database(kArchive);
+    ASSERT_TRUE(database.connect());
+    const QString sql = QStringLiteral("SELECT n FROM t WHERE s = ?;");
+    EXPECT_EQ(database.select(sql, {QStringLiteral("dell'Orto")}), SqliteDatabase::Rows{{QStringLiteral("1")}});
+    EXPECT_EQ(database.select(sql, {QStringLiteral("x' OR '1'='1")}), SqliteDatabase::Rows{{QStringLiteral("2")}});
+    EXPECT_EQ(database.select(sql, {QStringLiteral("Società")}), SqliteDatabase::Rows{{QStringLiteral("3")}});
+    EXPECT_EQ(database.select(sql, {QString(10000, QLatin1Char('\''))}), SqliteDatabase::Rows{});
+    // A text compared with an integer column is taken as the number it spells.
+    EXPECT_EQ(database.select(QStringLiteral("SELECT s FROM t WHERE n = ?;"), {QStringLiteral("3")}),
+              SqliteDatabase::Rows{{QStringLiteral("Società")}});
+
+    // More texts than the statement has places for is a mistake that is reported.
+    EXPECT_FALSE(database.select(sql, {QStringLiteral("a"), QStringLiteral("b")}).has_value());
+    EXPECT_TRUE(database.hasError());
+}
+
 struct FailingSelect {
     const char *what;
     QByteArray fileContent;

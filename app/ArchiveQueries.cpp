@@ -1,0 +1,98 @@
+#include "app/ArchiveQueries.h"
+
+namespace ArchiveQueries {
+
+namespace {
+
+const QString kInvoicesOf = QStringLiteral("SELECT ID, numeroFattura, dataFattura FROM fatture WHERE fornitore = ");
+
+// A closed range with no start runs from the first day a date text can name, which also
+// leaves out the invoices that carry no date at all.
+const QString kEarliestDate = QStringLiteral("0000-01-01");
+
+// SQLite's own date('now') is the date in UTC, which in Italy is still yesterday for the
+// first hour or two after midnight.
+const QString kLocalToday = QStringLiteral("date('now','localtime')");
+
+} // namespace
+
+QString doubledQuotes(const QString &text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+Statement supplierSearch(const QString &searchText)
+{
+    // Grouping first and then keeping the groups whose name matches gives the same rows as
+    // matching every invoice's supplier before grouping, and compares each name only once.
+    return {QStringLiteral("SELECT COUNT(*), fornitore FROM fatture WHERE fornitore LIKE '%") + doubledQuotes(searchText)
+                + QStringLiteral("%' GROUP BY fornitore;"),
+            QStringLiteral("SELECT COUNT(*), fornitore FROM fatture WHERE fornitore IS NOT NULL GROUP BY fornitore;"),
+            {}};
+}
+
+SqliteDatabase::Rows suppliersMatching(const SqliteDatabase::Rows &suppliers, const QString &searchText)
+{
+    if (searchText.isEmpty())
+        return suppliers;
+    // An accented letter may come as one character or as a letter and its accent; both sides
+    // are brought to the one-character form before comparing.
+    const QString wanted = searchText.normalized(QString::NormalizationForm_C);
+    SqliteDatabase::Rows matching;
+    for (const QStringList &row : suppliers) {
+        if (row.value(1).normalized(QString::NormalizationForm_C).contains(wanted, Qt::CaseInsensitive))
+            matching.append(row);
+    }
+    return matching;
+}
+
+Statement supplierInvoices(const QString &supplier)
+{
+    return {kInvoicesOf + QLatin1Char('\'') + doubledQuotes(supplier) + QStringLiteral("';"),
+            kInvoicesOf + QStringLiteral("?;"),
+            {supplier}};
+}
+
+Statement invoicePath(const QString &id)
+{
+    // An ID compared as a bound text still finds the integer: the column's affinity turns it
+    // into a number first.
+    return {QStringLiteral("SELECT percorsoFile FROM fatture WHERE ID = ") + id + QLatin1Char(';'),
+            QStringLiteral("SELECT percorsoFile FROM fatture WHERE ID = ?;"),
+            {id}};
+}
+
+DateFilter invoicesByDate(const QString &supplier, const QString &start, const QString &end)
+{
+    const QString logged = kInvoicesOf + QLatin1Char('\'') + doubledQuotes(supplier);
+    const QString sql = kInvoicesOf + QLatin1Char('?');
+    const auto dateText = [](const QString &date) { return QStringLiteral("date('") + date + QStringLiteral("')"); };
+    const QString between = QStringLiteral(" AND dataFattura BETWEEN ");
+    const QString betweenParameters = between + QStringLiteral("date(?) AND date(?);");
+
+    if (!start.isEmpty() && end.isEmpty()) {
+        return {1,
+                {logged + QLatin1Char('\'') + between + dateText(start) + QStringLiteral(" AND ") + kLocalToday
+                     + QLatin1Char(';'),
+                 sql + between + QStringLiteral("date(?) AND ") + kLocalToday + QLatin1Char(';'),
+                 {supplier, start}}};
+    }
+    if (!start.isEmpty()) {
+        return {2,
+                {logged + QLatin1Char('\'') + between + dateText(start) + QStringLiteral(" AND ") + dateText(end)
+                     + QLatin1Char(';'),
+                 sql + betweenParameters,
+                 {supplier, start, end}}};
+    }
+    if (!end.isEmpty()) {
+        return {3,
+                {logged + QLatin1Char('\'') + between + dateText(kEarliestDate) + QStringLiteral(" AND ")
+                     + dateText(end) + QLatin1Char(';'),
+                 sql + betweenParameters,
+                 {supplier, kEarliestDate, end}}};
+    }
+    return {4, {logged + QStringLiteral("';"), sql + QLatin1Char(';'), {supplier}}};
+}
+
+} // namespace ArchiveQueries

@@ -1,0 +1,33 @@
+#include "app/ArchiveRequest.h"
+
+#include "app/App.h"
+
+namespace ArchiveRequest {
+
+std::optional<SqliteDatabase::Rows> run(const Texts &texts, const ArchiveQueries::Statement &statement,
+                                        const std::function<void()> &prepare)
+{
+    SqliteDatabase database(QStringLiteral("dbFatture.sqlite"));
+    if (!database.connect()) {
+        App::Log(texts.connectFailurePrefix + database.errorString());
+        App::mostraBox(texts.connectFailureTitle, texts.connectFailurePlace, database.errorString(), 3);
+        return std::nullopt;
+    }
+    App::Log(texts.connected);
+    if (prepare)
+        prepare();
+
+    App::Log(texts.sqlPrefix + statement.logged);
+    std::optional<SqliteDatabase::Rows> rows = database.select(statement.sql, statement.parameters);
+    // A failure after some rows were read spoils the whole result: nothing of it is shown.
+    if (!rows || database.hasError()) {
+        App::mostraBox(QStringLiteral("Impossibile effettuare la query SQL"), texts.queryFailurePlace,
+                       database.errorString(), 3);
+        database.rollback();
+        return std::nullopt;
+    }
+    database.commit();
+    return rows;
+}
+
+} // namespace ArchiveRequest

@@ -1,0 +1,10 @@
+INSERT INTO fatture VALUES (0, 'a1.xml', '/fatture/a1.xml', 'ALFA S.R.L.', '1', '2019-01-15', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (1, 'a2.xml', '/fatture/a2.xml', 'ALFA S.R.L.', '2', '2019-02-15', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (2, 'a3.xml', '/fatture/a3.xml', 'Alfa S.r.l.', '1', '2019-01-20', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (3, 'b1.xml', '/fatture/b1.xml', 'Bianchi dell''Orto Lucia', 'A/1', '2019-02-01', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (4, 'b2.xml', '/fatture/b2.xml', 'Bianchi dell''Orto Lucia', 'A/2', '2019-03-07', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (5, 'b3.xml', '/fatture/b3.xml', 'Bianchi dell''Orto Lucia', 'A/3', '2019-12-31', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (6, 'b4.xml', '/fatture/b4.xml', 'Bianchi dell''Orto Lucia', '', '', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (7, 'e1.xml', '/fatture/e1.xml', 'ÈLITE CAFFÈ', '7', '2019-05-05', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (8, 's1.xml', '/fatture/s1.xml', 'Sconto 50% S.r.l.', '8', '2019-06-06', 'Cliente S.p.A.');
+INSERT INTO fatture VALUES (9, 's2.xml', '/fatture/s2.xml', 'Sconto 500 S.r.l.', '9', '2019-07-07', 'Cliente S.p.A.');

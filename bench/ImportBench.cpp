@@ -30,12 +30,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace {
 
 constexpr int kInvoices = 10000;
 constexpr int kSmallFolder = 1000;
-constexpr int kRuns = 3;
+// Alternating rounds of the floor and the import; the medians shrug off the odd slow round.
+constexpr int kRounds = 5;
 
 const char *const kQueries[] = {
     "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione/text()",
@@ -47,6 +50,12 @@ const char *const kQueries[] = {
     "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Nome/text()",
     "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Cognome/text()",
 };
+
+qint64 median(std::vector<qint64> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
 
 // The peak resident memory of this process, in kilobytes.
 long peakKilobytes()
@@ -172,26 +181,30 @@ int main(int argc, char **argv)
     const QList<QByteArray> contents = makeFolder(big, kInvoices);
     makeFolder(small, kSmallFolder);
 
-    qint64 floorNs = std::numeric_limits<qint64>::max();
-    qint64 importNs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < kRuns; ++run) {
-        floorNs = std::min(floorNs, parseFloorNs(contents));
+    std::vector<qint64> floorTimes;
+    std::vector<qint64> importTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        floorTimes.push_back(parseFloorNs(contents));
         if (!makeArchive(archive, QStringLiteral(CARTEGGIARIA_SCHEMA_FILE)))
             return 1;
         QFile::remove(QStringLiteral("carteggiaria.log"));
         QElapsedTimer clock;
         clock.start();
         const ImportReport report = importOnce(big);
-        importNs = std::min(importNs, clock.nsecsElapsed());
+        importTimes.push_back(clock.nsecsElapsed());
         if (!report.tuttoImportatoCorrettamente || report.fattureImportate != kInvoices) {
             std::fprintf(stderr, "the import failed\n");
             return 1;
         }
     }
+    const qint64 floorNs = median(floorTimes);
+    const qint64 importNs = median(importTimes);
     const double floorRate = kInvoices / (floorNs / 1e9);
     const double importRate = kInvoices / (importNs / 1e9);
-    std::printf("Parse floor (libxml2, one thread): %8.0f invoices/s (%.3f s)\n", floorRate, floorNs / 1e9);
-    std::printf("Import end to end:                 %8.0f invoices/s (%.3f s)\n", importRate, importNs / 1e9);
+    std::printf("Parse floor (libxml2, one thread): %8.0f invoices/s (%.3f s, median of %d rounds)\n", floorRate,
+                floorNs / 1e9, kRounds);
+    std::printf("Import end to end:                 %8.0f invoices/s (%.3f s, median of %d rounds)\n", importRate,
+                importNs / 1e9, kRounds);
     std::printf("Import rate / floor rate: %.2f (target at least 0.5)\n", importRate / floorRate);
 
     makeArchive(archive, QStringLiteral(CARTEGGIARIA_SCHEMA_FILE));

@@ -59,7 +59,12 @@ QDateTime App::BuildDate()
 
 void App::Log(const QString &text)
 {
-    if (LogFile(kLogFileName).append(text))
+    Log(QStringList{text});
+}
+
+void App::Log(const QStringList &entries)
+{
+    if (LogFile(kLogFileName).append(entries))
         return;
     // A window may be touched only on the GUI thread; elsewhere the entry is lost silently.
     if (onGuiThread())

@@ -30,6 +30,8 @@ public:
     // Appends one entry to "carteggiaria.log" in the current folder. Safe on any thread;
     // a failure is shown in the message window only on the GUI thread.
     static void Log(const QString &text);
+    // Several entries in their order, in one go; the same on failure.
+    static void Log(const QStringList &entries);
 
     // Fills the single message window and shows it without waiting. GUI thread only.
     static void mostraBox(const QString &cosa, const QString &dove, const QString &spiega, qint64 tipo);

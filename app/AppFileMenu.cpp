@@ -6,6 +6,7 @@
 
 #include "app/MainMenuBar.h"
 #include "app/aboutWindow.h"
+#include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
 
 namespace {
@@ -35,10 +36,9 @@ bool App::_FileAbout_Action()
     return true;
 }
 
-// The preferences window is brought forward here like the about window, once it is part of
-// the program.
 bool App::_FilePreferenze_Action()
 {
+    bringForward(preferenzeWindow::instance());
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
-#include "app/WebAddresses.h"
+#include "platform/WebAddresses.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
 
@@ -85,7 +85,7 @@ QString aboutWindow::makerAndDonationText()
 {
     return QStringList{
         QStringLiteral("Un programma del progetto La Carteggiaria."),
-        QStringLiteral("Sito web: ") + WebAddresses::makerSite().toString(),
+        QStringLiteral("Sito web: ") + WebAddresses::programSite(),
         QString(),
         QStringLiteral("Se pensi che questo programma ti abbia in qualche modo aiutato nel tuo lavoro, che ne dici "
                        "di supportarmi con una donazione ad offerta libera?"),
@@ -110,7 +110,7 @@ QString aboutWindow::changeLogText()
 // Nothing checks whether a browser started: the user sees it, or sees nothing happen.
 void aboutWindow::gui_paypal_Action()
 {
-    DialogSeam::openUrl(WebAddresses::donationPage());
+    DialogSeam::openUrl(QUrl(WebAddresses::donationPage()));
 }
 
 void aboutWindow::Event_Open()

@@ -1,13 +1,12 @@
 #include "app/messageWindow.h"
 
+#include "platform/CentredWindow.h"
 #include "platform/LayoutFonts.h"
 #include "ui_messageWindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,13 +33,7 @@ messageWindow *messageWindow::instance()
 {
     if (!s_instance) {
         s_instance = new messageWindow;
-        s_instance->show();
-        // Centred with its frame, which is known once the window is shown.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = s_instance->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            s_instance->move(frame.topLeft());
-        }
+        CentredWindow::show(s_instance);
     }
     return s_instance;
 }

@@ -4,6 +4,7 @@
 #include "app/PreferencesModule.h"
 #include "app/aboutWindow.h"
 #include "app/messageWindow.h"
+#include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
 #include "platform/DialogSeam.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -41,6 +43,7 @@ protected:
     void TearDown() override
     {
         delete aboutWindow::existing();
+        delete preferenzeWindow::existing();
         delete mainWindow::existing();
         dismissMessageWindow();
     }
@@ -85,6 +88,24 @@ TEST_F(AppFileMenuTest, AboutShowsOneWindowHoweverOftenItIsChosen)
     int open = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         open += qobject_cast<aboutWindow *>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
+}
+
+TEST_F(AppFileMenuTest, PreferencesShowOneWindowFromTheShortcutAndTheMenu)
+{
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(waitFor([this] { return m_window->isActiveWindow(); }, 5000));
+    QTest::keyClick(m_window, Qt::Key_I, Qt::ControlModifier);
+    preferenzeWindow *first = preferenzeWindow::existing();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->gui_directoryDiLavoro()->toPlainText(), m_folder.path());
+
+    choose("FilePreferenze");
+    EXPECT_EQ(preferenzeWindow::existing(), first);
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        open += qobject_cast<preferenzeWindow *>(widget) && widget->isVisible() ? 1 : 0;
     EXPECT_EQ(open, 1);
 }
 

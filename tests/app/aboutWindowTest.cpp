@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
-#include "app/WebAddresses.h"
+#include "platform/WebAddresses.h"
 #include "app/aboutWindow.h"
 #include "platform/DialogSeam.h"
 
@@ -71,7 +71,7 @@ TEST_F(AboutWindowTest, OpensWithTheVersionTheMakerAndTheChangeLog)
 
     const QStringList maker = window->Label2()->text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(maker.size(), 4);
-    EXPECT_TRUE(maker.at(1).contains(WebAddresses::makerSite().toString()));
+    EXPECT_TRUE(maker.at(1).contains(WebAddresses::programSite()));
     EXPECT_TRUE(maker.at(2).isEmpty());
     EXPECT_EQ(maker.at(3), QStringLiteral("Se pensi che questo programma ti abbia in qualche modo aiutato nel tuo lavoro, "
                                           "che ne dici di supportarmi con una donazione ad offerta libera?"));
@@ -96,7 +96,7 @@ TEST_F(AboutWindowTest, TheDonationButtonOpensThePageEachTimeAndChangesNothing)
     window->show();
     window->gui_paypal()->click();
     window->gui_paypal()->click();
-    EXPECT_EQ(opened, (QList<QUrl>{WebAddresses::donationPage(), WebAddresses::donationPage()}));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(WebAddresses::donationPage()), QUrl(WebAddresses::donationPage())}));
     EXPECT_EQ(aboutWindow::existing(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Label1()->text(), QStringLiteral("La Carteggiaria 1.1"));

@@ -1,5 +1,5 @@
 #include "browser/InvoiceDecoder.h"
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 

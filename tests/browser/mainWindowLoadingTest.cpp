@@ -12,7 +12,7 @@
 #include "browser/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 #include "platform/DialogSeam.h"
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 
 #include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"

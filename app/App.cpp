@@ -59,7 +59,12 @@ QDateTime App::BuildDate()
 
 void App::Log(const QString &text)
 {
-    if (LogFile(kLogFileName).append(text))
+    Log(QStringList{text});
+}
+
+void App::Log(const QStringList &entries)
+{
+    if (LogFile(kLogFileName).append(entries))
         return;
     // A window may be touched only on the GUI thread; elsewhere the entry is lost silently.
     if (onGuiThread())
@@ -134,45 +139,6 @@ void App::queryConDate()
     });
     if (rows)
         list->appendRows(std::move(*rows));
-}
-
-void App::bindFileMenuItems()
-{
-    MainMenuBar::bind(QStringLiteral("FileAbout"), this, [this] { return _FileAbout_Action(); });
-    MainMenuBar::bind(QStringLiteral("FilePreferenze"), this, [this] { return _FilePreferenze_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileCaricafattura"), this, [this] { return _FileCaricafattura_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileStampafattura"), this, [this] { return _FileStampafattura_Action(); });
-    MainMenuBar::bind(QStringLiteral("FileMostrailmanuale"), this, [this] { return _FileMostrailmanuale_Action(); });
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileAbout_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FilePreferenze_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileCaricafattura_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileStampafattura_Action()
-{
-    return true;
-}
-
-// The File menu commands arrive with the File-menu work.
-bool App::_FileMostrailmanuale_Action()
-{
-    return true;
 }
 
 void App::Event_Open()

@@ -30,6 +30,8 @@ public:
     // Appends one entry to "carteggiaria.log" in the current folder. Safe on any thread;
     // a failure is shown in the message window only on the GUI thread.
     static void Log(const QString &text);
+    // Several entries in their order, in one go; the same on failure.
+    static void Log(const QStringList &entries);
 
     // Fills the single message window and shows it without waiting. GUI thread only.
     static void mostraBox(const QString &cosa, const QString &dove, const QString &spiega, qint64 tipo);
@@ -49,6 +51,8 @@ public:
     void setFileXML(std::shared_ptr<XmlDocument> document) { m_fileXML = std::move(document); }
 
     // Binds the File menu items of the shared menu bar, by name, to the handlers below.
+    // These and the handlers reach into the windows of the other subsystems, which build on
+    // this class: they live in AppFileMenu.cpp, in a library of their own (app_file_menu).
     void bindFileMenuItems();
 
     // The File menu commands; each answers whether it handled its item.

@@ -24,15 +24,23 @@ LogFile::LogFile(QString fileName)
 
 bool LogFile::append(const QString &text) const
 {
-    const QByteArray entry = text.toUtf8() + "\r\n";
+    return append(QStringList{text});
+}
+
+bool LogFile::append(const QStringList &entries) const
+{
+    QByteArray bytes;
+    for (const QString &text : entries)
+        bytes += text.toUtf8() + "\r\n";
 
     QMutexLocker locker(&logMutex());
     QFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    if (file.write(entry) != entry.size() || !file.flush())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    qDebug().noquote() << text;
+    for (const QString &text : entries)
+        qDebug().noquote() << text;
     file.close();
     return file.error() == QFileDevice::NoError;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's plain-text log: every entry is appended to the file and followed by a
 // carriage return and line feed, without time stamps. The file is opened and closed on every
@@ -15,6 +16,10 @@ public:
     // then copies the text to the debug output. False when the file could not be opened,
     // written or closed; the debug output then gets nothing.
     bool append(const QString &text) const;
+    // Appends several entries, in their order and with nothing between them, opening the file
+    // once: the import writes thousands of entries, and one open per entry would cost more
+    // than reading the invoices. False as above; entries not written are lost.
+    bool append(const QStringList &entries) const;
 
     QString fileName() const { return m_fileName; }
 

@@ -1,6 +1,7 @@
 #include "app/MainMenuBar.h"
 
 #include "app/Pictures.h"
+#include "app/messageWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,18 +65,22 @@ void connectBinding(MainMenuBar *bar, const MenuItemBinding &binding)
 
 // The quit item ends the program the way closing the windows does, so every window's close
 // handler runs first (the main window saves the preferences there). A window that refuses to
-// close keeps the program running.
+// close keeps the program running. A message that a close handler shows (the preferences could
+// not be saved) stays on screen, and the program ends once the user has pressed its OK.
 void quitProgram()
 {
     QList<QPointer<QWidget>> openWindows;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
+        if (window->isVisible() && !qobject_cast<messageWindow *>(window))
             openWindows.append(window);
     }
-    QApplication::closeAllWindows();
     for (const QPointer<QWidget> &window : openWindows) {
-        if (window && window->isVisible())
+        if (window && window->isVisible() && !window->close())
             return;
+    }
+    if (messageWindow *message = messageWindow::existing()) {
+        QObject::connect(message, &QObject::destroyed, QCoreApplication::instance(), &QCoreApplication::quit);
+        return;
     }
     QCoreApplication::quit();
 }

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QJsonParseError>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -41,6 +43,27 @@ PreferenceValue PreferenceValue::notFound(const QString &name)
     PreferenceValue result;
     result.m_errorString = QStringLiteral("Preference value '%1' does not exist.").arg(name);
     return result;
+}
+
+QString PreferenceValue::toString() const
+{
+    switch (m_value.type()) {
+    case QJsonValue::String:
+        return m_value.toString();
+    case QJsonValue::Bool:
+        return m_value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        // The shortest text that reads back as the same number: 42, not 42.000000.
+        return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(m_value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(m_value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QString();
 }
 
 Prefs::Prefs(QString appName)

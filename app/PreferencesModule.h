@@ -19,8 +19,10 @@ public:
     bool isFound() const { return m_errorString.isEmpty(); }
     // The stored value; undefined when not found.
     QJsonValue value() const { return m_value; }
-    // The value as text (what the program stores); empty when not found or not a text.
-    QString toString() const { return m_value.toString(); }
+    // The value as text, which is what the program stores. A value of another kind, written
+    // into the file by hand, reads as its JSON text (42, true, [1,2]); null and a missing
+    // value read as the empty text.
+    QString toString() const;
     // "Preference value '<name>' does not exist." when not found, else empty.
     QString errorString() const { return m_errorString; }
 

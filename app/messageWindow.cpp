@@ -1,13 +1,14 @@
 #include "app/messageWindow.h"
 
+#include "platform/CentredWindow.h"
 #include "platform/LayoutFonts.h"
 #include "ui_messageWindow.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 QPointer<messageWindow> messageWindow::s_instance;
 
@@ -20,6 +21,9 @@ messageWindow::messageWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(600, 239);
+    // The title bar carries no text. An empty title would show the application's name
+    // instead, so the title is one blank.
+    setWindowTitle(QStringLiteral(" "));
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &messageWindow::PushButton1_Action);
 }
 
@@ -29,13 +33,7 @@ messageWindow *messageWindow::instance()
 {
     if (!s_instance) {
         s_instance = new messageWindow;
-        s_instance->show();
-        // Centred with its frame, which is known once the window is shown.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = s_instance->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            s_instance->move(frame.topLeft());
-        }
+        CentredWindow::show(s_instance);
     }
     return s_instance;
 }
@@ -81,8 +79,21 @@ void messageWindow::setBackdrop(const QImage *picture)
     m_ui->Canvas1->setPixmap(picture ? QPixmap::fromImage(*picture) : QPixmap());
 }
 
+void messageWindow::stayAbove(QWidget *window)
+{
+    // As a transient of that window the message is stacked above it by the window manager and
+    // is not blocked by its modality; shown again, it is the newest modal window and is seen
+    // and answered first.
+    windowHandle()->setTransientParent(window->windowHandle());
+    hide();
+    show();
+    raise();
+    activateWindow();
+}
+
 void messageWindow::PushButton1_Action()
 {
+    m_dismissed = true;
     close();
 }
 
@@ -96,10 +107,24 @@ void messageWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// A window manager may offer to minimise any window; a minimised message would block the
+// program with nothing on screen, so it comes back at once.
+void messageWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+}
+
 // The window is deleted later, when the event loop comes back; from this moment on the next
 // message needs a new window, not this closing one.
 void messageWindow::closeEvent(QCloseEvent *event)
 {
+    // Only OK dismisses the message; the window manager's close (a key, a menu) does not.
+    if (!m_dismissed) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
     if (event->isAccepted() && s_instance == this)
         s_instance = nullptr;

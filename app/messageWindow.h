@@ -41,17 +41,24 @@ public:
     void setBackdrop(const QImage *picture);
     const QImage *backdrop() const { return m_backdrop; }
 
+    // Keeps the message above a window opened after it (a dialog that waits for the user),
+    // where it would otherwise be hidden, and lets the user dismiss it there.
+    void stayAbove(QWidget *window);
+
     void PushButton1_Action();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     messageWindow();
 
     std::unique_ptr<Ui::messageWindow> m_ui;
     const QImage *m_backdrop = nullptr;
+    // Set by OK: the only close the window accepts.
+    bool m_dismissed = false;
 
     static QPointer<messageWindow> s_instance;
 };

@@ -22,8 +22,16 @@ const QByteArray kWindows1252 = QByteArrayLiteral("windows-1252");
 // invoice the parser would take.
 constexpr qint64 kMaxEnvelopeBytes = static_cast<qint64>(INT_MAX) / 2 * 3;
 
-InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path)
+void tell(const InvoiceDecoder::StepObserver &onStep, InvoiceDecoder::Step step, const InvoiceDecoder::Result &soFar)
 {
+    if (onStep)
+        onStep(step, soFar);
+}
+
+InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path,
+                                      const InvoiceDecoder::StepObserver &onStep)
+{
+    tell(onStep, InvoiceDecoder::Step::CheckingXml, result);
     XmlDocument::ParseResult parsed = XmlDocument::fromFile(path);
     if (!parsed.document) {
         result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
@@ -39,8 +47,10 @@ InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QStri
     return result;
 }
 
-InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path)
+InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path,
+                                      const InvoiceDecoder::StepObserver &onStep)
 {
+    tell(onStep, InvoiceDecoder::Step::OpeningEnvelope, result);
     WholeFile::Result file = WholeFile::read(path, kMaxEnvelopeBytes);
     if (!file.ok) {
         result.outcome = InvoiceDecoder::Outcome::EnvelopeUnreadable;
@@ -48,11 +58,14 @@ InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QStri
         return result;
     }
 
-    const InvoiceDecoder::Content content = InvoiceDecoder::envelopeContent(file.bytes);
+    const InvoiceDecoder::Content content = InvoiceDecoder::envelopeContent(file.bytes, [&] {
+        result.base64Fallback = true;
+        tell(onStep, InvoiceDecoder::Step::Base64Fallback, result);
+    });
     file.bytes.clear(); // the file may be large; its content is all that is needed from here
-    result.base64Fallback = content.base64Fallback;
     const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(content.bytes);
     result.windows1252 = encoded.windows1252;
+    tell(onStep, InvoiceDecoder::Step::ContentEncoding, result);
 
     XmlDocument::ParseResult parsed = XmlDocument::fromBytes(encoded.utf8);
     if (!parsed.document) {
@@ -67,7 +80,7 @@ InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QStri
 
 } // namespace
 
-InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path)
+InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path, const StepObserver &onStep)
 {
     Result result;
     result.name = QFileInfo(path).fileName();
@@ -76,8 +89,8 @@ InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path)
         return result;
     }
     result.extension = extensionOf(result.name);
-    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path)
-                                                 : decodeEnvelope(std::move(result), path);
+    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path, onStep)
+                                                 : decodeEnvelope(std::move(result), path, onStep);
 }
 
 bool InvoiceDecoder::isTimeStampReceipt(const QString &name)
@@ -96,12 +109,15 @@ bool InvoiceDecoder::isPlainXmlExtension(const QString &extension)
     return StrComp(QStringLiteral("xml"), extension) == 0;
 }
 
-InvoiceDecoder::Content InvoiceDecoder::envelopeContent(const QByteArray &fileBytes)
+InvoiceDecoder::Content InvoiceDecoder::envelopeContent(const QByteArray &fileBytes,
+                                                        const std::function<void()> &beforeBase64)
 {
     Content content;
     content.bytes = SignedEnvelope::content(fileBytes);
     if (content.bytes.isEmpty()) {
         content.base64Fallback = true;
+        if (beforeBase64)
+            beforeBase64();
         content.bytes = SignedEnvelope::content(SignedEnvelope::decodeBase64(fileBytes));
     }
     return content;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Turns one invoice file into a parsed document: time-stamp receipts are refused, a file
@@ -37,8 +38,20 @@ public:
         QString error; // the parser's or the file system's message
     };
 
+    // The steps a caller may want to hear of just before they run, so that its log tells how
+    // far a file got even if a step never returns.
+    enum class Step {
+        CheckingXml,     // plain XML: the file is about to be read and parsed
+        OpeningEnvelope, // envelope: the file is about to be read
+        Base64Fallback,  // envelope: the bytes gave no content; their Base64 decoding is next
+        ContentEncoding, // envelope: the content's encoding is settled (Result::windows1252);
+                         // parsing is next
+    };
+    // Called with the step and the result as far as it goes.
+    using StepObserver = std::function<void(Step step, const Result &soFar)>;
+
     // Runs every step on the file at `path`. Never throws; all failures are outcomes.
-    static Result decodeFile(const QString &path);
+    static Result decodeFile(const QString &path, const StepObserver &onStep = {});
 
     // The single steps, for callers that show them (the main window's labels) and tests.
 
@@ -55,8 +68,9 @@ public:
         bool base64Fallback = false;
     };
     // The signed content of the envelope's bytes, or of their Base64 decoding when the
-    // bytes themselves give nothing; empty when neither gives anything.
-    static Content envelopeContent(const QByteArray &fileBytes);
+    // bytes themselves give nothing; empty when neither gives anything. `beforeBase64` runs
+    // when the second attempt is about to start.
+    static Content envelopeContent(const QByteArray &fileBytes, const std::function<void()> &beforeBase64 = {});
 
     struct Encoded {
         QByteArray utf8;

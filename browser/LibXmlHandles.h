@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlmemory.h>
+#include <libxml/xpath.h>
 
 #include <memory>
 
@@ -22,5 +23,15 @@ struct XmlCharDeleter {
     void operator()(xmlChar *text) const { xmlFree(text); }
 };
 using XmlCharPtr = std::unique_ptr<xmlChar, XmlCharDeleter>;
+
+struct XPathContextDeleter {
+    void operator()(xmlXPathContext *context) const { xmlXPathFreeContext(context); }
+};
+using XPathContextPtr = std::unique_ptr<xmlXPathContext, XPathContextDeleter>;
+
+struct XPathObjectDeleter {
+    void operator()(xmlXPathObject *object) const { xmlXPathFreeObject(object); }
+};
+using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectDeleter>;
 
 } // namespace LibXmlHandles

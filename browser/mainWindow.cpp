@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
+#include "app/messageWindow.h"
 #include "browser/InvoiceDecoder.h"
 #include "browser/LocalOnlyRequestInterceptor.h"
 #include "browser/Stylesheets.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
@@ -33,6 +35,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -106,6 +109,14 @@ QString workingFolder()
 {
     const PreferencesModule::Prefs *preferences = PreferencesModule::Preferences();
     return preferences ? preferences->Get(QStringLiteral("dirLavoro")).toString() : QString();
+}
+
+// Without a Documents folder the dialog would open in its parent with "Documents" typed as the
+// file's name; the home folder is where the user then starts.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QIcon iconOf(const QImage *picture)
@@ -348,6 +359,11 @@ void mainWindow::gui_stampaFatturaSingola_Action()
 
 void mainWindow::gui_caricaftt_Action()
 {
+    scegliECaricaFattura();
+}
+
+void mainWindow::scegliECaricaFattura()
+{
     QString folder = workingFolder();
     if (folder.isEmpty()) {
         // The message does not wait: the dialog opens at once.
@@ -356,10 +372,15 @@ void mainWindow::gui_caricaftt_Action()
                            + kLineEnd + kLineEnd
                            + QStringLiteral("Per selezionare la cartella di lavoro, accedi al menu File -> Preferenze..."),
                        2);
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = documentsFolder();
     }
-    const QString chosen = DialogSeam::openFileName(this, QStringLiteral("Scegli un file XML o PM7"), folder,
-                                                    FileAccettati::xml().dialogFilter());
+    // A message shown just before the dialog would end up behind it, unread.
+    const QString chosen = DialogSeam::openFileName(
+        this, QStringLiteral("Scegli un file XML o PM7"), folder, FileAccettati::xml().dialogFilter(),
+        [](QWidget *dialog) {
+            if (messageWindow *message = messageWindow::existing())
+                message->stayAbove(dialog);
+        });
     gui_filename()->setText(QString());
     gui_filetype()->setText(QString());
     CaricaSingolaFatturaConFolderitem(chosen);
@@ -478,55 +499,69 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
         return;
     }
 
-    // Every step of the file runs first; its log lines and messages then follow in the order
-    // the steps would have written them.
-    const InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path);
-    const QString &name = decoded.name;
-    if (decoded.outcome == InvoiceDecoder::Outcome::TimeStampReceipt) {
+    const QString name = QFileInfo(path).fileName();
+    if (InvoiceDecoder::isTimeStampReceipt(name)) {
         App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questa è una marca temporale, non una fattura"), 3);
         mostraManuale();
         return;
     }
 
     gui_filename()->setText(name);
-    gui_filetype()->setText(decoded.extension);
+    gui_filetype()->setText(InvoiceDecoder::extensionOf(name));
 
-    if (InvoiceDecoder::isPlainXmlExtension(decoded.extension)) {
-        App::Log(kXmlLog + QStringLiteral("Controllo se il documento è una fattura..."));
-        if (decoded.outcome == InvoiceDecoder::Outcome::XmlUnreadable) {
-            mostraManuale();
-            reportCannotRead(name, QStringLiteral("XML"));
-            return;
-        }
-        if (decoded.outcome == InvoiceDecoder::Outcome::XmlNotInvoice) {
-            App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questo è un file XML ma non una fattura elettronica"), 3);
-            App::Log(kLoadLog + QStringLiteral("Questo (") + name + QStringLiteral(") è un file XML ma non una fattura"));
-            gui_filename()->setText(QString());
-            gui_filetype()->setText(QString());
-            mostraManuale();
-            return;
-        }
+    // Each step's line is on disk before the step runs: should decoding ever bring the program
+    // down, the log still tells how far the file got.
+    const InvoiceDecoder::Result decoded =
+        InvoiceDecoder::decodeFile(path, [&name](InvoiceDecoder::Step step, const InvoiceDecoder::Result &soFar) {
+            switch (step) {
+            case InvoiceDecoder::Step::CheckingXml:
+                App::Log(kXmlLog + QStringLiteral("Controllo se il documento è una fattura..."));
+                break;
+            case InvoiceDecoder::Step::OpeningEnvelope:
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M"));
+                break;
+            case InvoiceDecoder::Step::Base64Fallback:
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M CRIPTATO BASE64"));
+                break;
+            case InvoiceDecoder::Step::ContentEncoding:
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + name
+                         + (soFar.windows1252 ? QStringLiteral(" P7M con encoding Windows-1252")
+                                              : QStringLiteral(" P7M con encoding UTF-8")));
+                break;
+            }
+        });
+
+    switch (decoded.outcome) {
+    case InvoiceDecoder::Outcome::XmlUnreadable:
+        mostraManuale();
+        reportCannotRead(name, QStringLiteral("XML"));
+        return;
+    case InvoiceDecoder::Outcome::XmlNotInvoice:
+        App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questo è un file XML ma non una fattura elettronica"), 3);
+        App::Log(kLoadLog + QStringLiteral("Questo (") + name + QStringLiteral(") è un file XML ma non una fattura"));
+        gui_filename()->setText(QString());
+        gui_filetype()->setText(QString());
+        mostraManuale();
+        return;
+    case InvoiceDecoder::Outcome::XmlInvoice:
         App::Log(kXmlLog + QStringLiteral("Doc. ") + name + QStringLiteral(" XML"));
-    } else {
-        App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M"));
-        if (decoded.outcome == InvoiceDecoder::Outcome::EnvelopeUnreadable) {
-            mostraManuale();
-            reportCannotRead(name, QStringLiteral("P7M"));
-            return;
-        }
-        if (decoded.base64Fallback)
-            App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M CRIPTATO BASE64"));
-        App::Log(kLoadLog + QStringLiteral("Doc. ") + name
-                 + (decoded.windows1252 ? QStringLiteral(" P7M con encoding Windows-1252")
-                                        : QStringLiteral(" P7M con encoding UTF-8")));
-        if (decoded.outcome == InvoiceDecoder::Outcome::EnvelopeNotXml) {
-            App::mostraBox(kLoadRaised, kLoadPlace,
-                           QStringLiteral("Non riesco a caricare la fattura ") + name + kLineEnd + kLineEnd
-                               + QStringLiteral("Errore XML: ") + decoded.error,
-                           3);
-            mostraManuale();
-            return;
-        }
+        break;
+    case InvoiceDecoder::Outcome::EnvelopeUnreadable:
+        mostraManuale();
+        reportCannotRead(name, QStringLiteral("P7M"));
+        return;
+    case InvoiceDecoder::Outcome::EnvelopeNotXml:
+        App::mostraBox(kLoadRaised, kLoadPlace,
+                       QStringLiteral("Non riesco a caricare la fattura ") + name + kLineEnd + kLineEnd
+                           + QStringLiteral("Errore XML: ") + decoded.error,
+                       3);
+        mostraManuale();
+        return;
+    case InvoiceDecoder::Outcome::EnvelopeInvoice:
+        break;
+    case InvoiceDecoder::Outcome::TimeStampReceipt:
+        // Refused above, before the labels were set.
+        return;
     }
 
     App::instance()->setFileXML(decoded.document);
@@ -573,6 +608,22 @@ void mainWindow::closeEvent(QCloseEvent *event)
     Event_Close();
     // Nothing keeps the window open.
     event->accept();
+}
+
+bool mainWindow::event(QEvent *event)
+{
+    // The HTML view's first drawing makes Qt replace the window's native window with one that
+    // can show it, and the new one starts out in the normal state: a window asked to open
+    // maximised would come up at its layout size. The new native window gets the state the
+    // window is in.
+    if (event->type() == QEvent::WinIdChange) {
+        if (QWindow *native = windowHandle()) {
+            const Qt::WindowStates state = windowState() & ~Qt::WindowActive;
+            if (native->windowStates() != state)
+                native->setWindowStates(state);
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 bool mainWindow::eventFilter(QObject *watched, QEvent *event)

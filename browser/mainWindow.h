@@ -90,11 +90,15 @@ public:
     void mostraManuale();
     // Lists every supplier of the archive with its number of invoices.
     void ripopolaListBoxFornitori();
+    // Asks for an invoice file in the open-file dialog, starting in the working folder, and
+    // loads it: the button "Carica fattura" and the File menu's command alike.
+    void scegliECaricaFattura();
     // Decodes, keeps and shows one invoice file; an empty path means the user cancelled.
     void CaricaSingolaFatturaConFolderitem(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,8 +1,10 @@
 #include "platform/DialogSeam.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QTimer>
 
 #include <optional>
 
@@ -14,6 +16,7 @@ struct PrimedAnswers {
     std::optional<bool> print;
     bool message = false;
     std::function<void(const QString &)> messageHandler;
+    std::function<void(const QUrl &)> urlHandler;
     DialogSeam::Request last;
 };
 
@@ -35,12 +38,20 @@ std::optional<T> takeAnswer(std::optional<T> &slot)
 } // namespace
 
 QString DialogSeam::openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter)
+                                 const QString &filter, const std::function<void(QWidget *)> &whenShown)
 {
     primed().last = {caption, folder, filter, {}};
     if (auto answer = takeAnswer(primed().fileName))
         return *answer;
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The timer fires once exec() has shown the dialog and runs its loop.
+    if (whenShown)
+        QTimer::singleShot(0, &dialog, [&dialog, &whenShown] { whenShown(&dialog); });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString DialogSeam::existingFolder(QWidget *parent, const QString &caption, const QString &folder)
@@ -75,6 +86,20 @@ void DialogSeam::messageBox(QWidget *parent, const QString &text)
     // The text may quote a file name or an error report; it is never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void DialogSeam::openUrl(const QUrl &address)
+{
+    if (primed().urlHandler) {
+        primed().urlHandler(address);
+        return;
+    }
+    QDesktopServices::openUrl(address);
+}
+
+void DialogSeam::setUrlHandler(std::function<void(const QUrl &)> handler)
+{
+    primed().urlHandler = std::move(handler);
 }
 
 void DialogSeam::setMessageHandler(std::function<void(const QString &)> handler)

@@ -117,6 +117,43 @@ std::optional<TextTable> SqliteDatabase::selectTable(const QString &sql, const Q
     return rows;
 }
 
+bool SqliteDatabase::setBusyTimeout(int milliseconds)
+{
+    clearError();
+    if (!ensureConnected())
+        return false;
+    sqlite3_busy_timeout(m_handle.get(), milliseconds);
+    return true;
+}
+
+bool SqliteDatabase::useWriteAheadLog()
+{
+    clearError();
+    if (!ensureConnected())
+        return false;
+    if (!sqlite3_get_autocommit(m_handle.get())) {
+        setError(QStringLiteral("The journal mode cannot change inside a transaction"));
+        return false;
+    }
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle.get(), "PRAGMA journal_mode=WAL", -1, &raw, nullptr) != SQLITE_OK) {
+        setErrorFromHandle();
+        return false;
+    }
+    const Statement statement(raw);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        setErrorFromHandle();
+        return false;
+    }
+    // SQLite answers with the mode in force, which stays the old one when it cannot switch.
+    const QString mode = QString::fromUtf8(columnText(statement.get(), 0));
+    if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
+        setError(QStringLiteral("The database stays in journal mode %1").arg(mode));
+        return false;
+    }
+    return true;
+}
+
 bool SqliteDatabase::execute(const QString &sql)
 {
     clearError();

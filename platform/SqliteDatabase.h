@@ -36,6 +36,15 @@ public:
     bool connect();
     bool isConnected() const { return static_cast<bool>(m_handle); }
 
+    // How long a statement waits for another connection's lock before failing with "database is
+    // locked"; by default it fails at once. Only on a connected database.
+    bool setBusyTimeout(int milliseconds);
+
+    // Switches the file to write-ahead logging, which it keeps from then on: readers go on
+    // seeing the last committed rows while a writer's transaction is open. Only outside a
+    // transaction, that is before the first statement or after commit() or rollback().
+    bool useWriteAheadLog();
+
     // Runs the first statement of the text and reads its rows to the end. Nothing when the
     // statement cannot be prepared or its first step fails. When a later step fails, the rows
     // read until then come back and hasError() tells about the failure.

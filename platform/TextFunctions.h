@@ -27,4 +27,9 @@ QString ReplaceAll(const QString &source, const QString &find, const QString &re
 // equal to or after `b`. This is the only comparison mode the program needs.
 int StrComp(const QString &a, const QString &b);
 
+// The number the text begins with, after any leading blanks: an optional sign, digits, an
+// optional "." with more digits and an optional exponent. 0 when the text begins with no
+// number; reading stops at the first character that does not continue the number.
+double Val(const QString &text);
+
 } // namespace TextFunctions

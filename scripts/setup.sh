@@ -10,7 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libxml2-dev libxslt1-dev xsltproc libssl-dev openssl libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation2 poppler-utils
+  xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 
 missing=()

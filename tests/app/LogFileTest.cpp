@@ -100,6 +100,19 @@ TEST(LogFile, FirstEntryCreatesTheFileAndLaterEntriesAppend)
     EXPECT_EQ(folder.read(QStringLiteral("carteggiaria.log")), QByteArray("uno\r\ndue\r\n"));
 }
 
+// Several entries in one call land as if appended one by one, and nothing else comes between.
+TEST(LogFile, SeveralEntriesInOneGo)
+{
+    WorkingFolder folder;
+    DebugOutputCapture debug;
+    const LogFile log(QStringLiteral("carteggiaria.log"));
+    ASSERT_TRUE(log.append(QStringLiteral("prima")));
+    ASSERT_TRUE(log.append(QStringList{QStringLiteral("uno"), QString(), QStringLiteral("tre è")}));
+    EXPECT_EQ(folder.read(QStringLiteral("carteggiaria.log")), QByteArray("prima\r\nuno\r\n\r\ntre \xc3\xa8\r\n"));
+    EXPECT_EQ(DebugOutputCapture::captured(),
+              (QStringList{QStringLiteral("prima"), QStringLiteral("uno"), QString(), QStringLiteral("tre è")}));
+}
+
 TEST(LogFile, FailureIsAnAnswerAndReachesNoDebugOutput)
 {
     WorkingFolder folder;

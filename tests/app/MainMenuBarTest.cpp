@@ -1,12 +1,15 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
+#include "app/messageWindow.h"
 
 #include "tests/support/TestPaths.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
@@ -208,6 +211,41 @@ TEST_F(MainMenuBarTest, AWindowThatRefusesToCloseKeepsTheProgramRunning)
     EXPECT_EQ(chooseQuitInEventLoop(), 99);
     EXPECT_EQ(window.closeEvents, 1);
     EXPECT_TRUE(window.isVisible());
+}
+
+// Closes the way the main window does when the preferences cannot be saved: it goes, and a
+// warning stays on screen.
+class WarningWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        App::mostraBox(QStringLiteral("Attenzione..."), QStringLiteral("Locazione:mainWindow.Close"),
+                       QStringLiteral("Non riesco a salvare le preferenze"), 2);
+        event->accept();
+    }
+};
+
+TEST_F(MainMenuBarTest, QuitWaitsForTheWarningOfAClosingWindowToBeRead)
+{
+    WarningWindow window;
+    window.show();
+    bool warningShownWhileRunning = false;
+    QTimer::singleShot(1500, QCoreApplication::instance(), [&warningShownWhileRunning] {
+        messageWindow *message = messageWindow::existing();
+        warningShownWhileRunning = message && message->isVisible()
+            && message->gui_spiegaErrore()->text() == QStringLiteral("Non riesco a salvare le preferenze");
+        if (message)
+            message->PushButton1()->click();
+    });
+    QAction *quit = MainMenuBar::instance()->findChild<QAction *>(QStringLiteral("FileQuit"));
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer::singleShot(5000, QCoreApplication::instance(), [] { QCoreApplication::exit(99); });
+    // The program ends only after OK, and then at once.
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(warningShownWhileRunning);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(messageWindow::existing(), nullptr);
 }
 
 } // namespace

@@ -184,6 +184,34 @@ TEST_F(PreferencesFolder, AnObjectWithoutTheKeyLoads)
     }
 }
 
+// A file edited by hand may hold a number or a truth value where a folder belongs: the
+// reader gets the value as text, as it stands in the file, never an empty folder.
+TEST_F(PreferencesFolder, AValueThatIsNotTextReadsAsItsTextForm)
+{
+    struct Case {
+        QByteArray json;
+        QString text;
+    };
+    const Case cases[] = {
+        {"\"C:\\\\fatture\"", QStringLiteral("C:\\fatture")},
+        {"42", QStringLiteral("42")},
+        {"-7", QStringLiteral("-7")},
+        {"2.5", QStringLiteral("2.5")},
+        {"1e21", QStringLiteral("1e+21")},
+        {"true", QStringLiteral("true")},
+        {"false", QStringLiteral("false")},
+        {"null", QString()},
+        {"[1,\"a\"]", QStringLiteral("[1,\"a\"]")},
+        {"{\"x\":1}", QStringLiteral("{\"x\":1}")},
+    };
+    for (const Case &c : cases) {
+        writeFile("{\"dirLavoro\":" + c.json + "}");
+        Prefs prefs(kName);
+        ASSERT_TRUE(prefs.Load()) << c.json.constData();
+        EXPECT_EQ(prefs.Get(QStringLiteral("dirLavoro")).toString(), c.text) << c.json.constData();
+    }
+}
+
 TEST_F(PreferencesFolder, UnusableFilesAnswerFalseAndLeaveTheValuesAsTheyWere)
 {
     const QByteArray contents[] = {

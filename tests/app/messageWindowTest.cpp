@@ -6,10 +6,12 @@
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,8 @@ TEST_F(MessageWindowTest, IsBuiltFromItsLayout)
     messageWindow *window = messageWindow::instance();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->windowTitle().isEmpty());
+    // One blank: an empty title would show the application's name.
+    EXPECT_TRUE(window->windowTitle().trimmed().isEmpty());
     EXPECT_EQ(window->size(), QSize(600, 239));
     EXPECT_EQ(window->minimumSize(), QSize(600, 239));
     EXPECT_EQ(window->maximumSize(), QSize(600, 239));
@@ -212,6 +215,30 @@ TEST_F(MessageWindowTest, EnterDismissesAndEscapeDoesNot)
     EXPECT_EQ(messageWindow::existing(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// The window manager's close (its close box, Alt+F4) and its minimise leave the message on
+// screen: OK is the only way out.
+TEST_F(MessageWindowTest, OnlyOkDismissesIt)
+{
+    App::mostraBox(QStringLiteral("Errore"), QStringLiteral("Dove"), QStringLiteral("Spiega"), 3);
+    QPointer<messageWindow> window = messageWindow::existing();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    window->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messageWindow::existing(), window.data());
+
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !(window->windowState() & Qt::WindowMinimized); }));
+
+    window->PushButton1()->click();
+    EXPECT_EQ(messageWindow::existing(), nullptr);
 }
 
 } // namespace

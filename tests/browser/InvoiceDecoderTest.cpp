@@ -1,5 +1,5 @@
 #include "browser/InvoiceDecoder.h"
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -357,6 +357,45 @@ TEST_F(DecodingTest, LargeRandomEnvelopeIsNotXml)
     EXPECT_EQ(r.outcome, Outcome::EnvelopeNotXml);
     EXPECT_TRUE(r.base64Fallback);
     EXPECT_FALSE(r.document);
+}
+
+} // namespace
+
+namespace {
+
+// Each step is announced before it runs, with the result as far as it goes: the main window
+// writes its log line at that moment.
+TEST_F(DecodingTest, StepsAreAnnouncedInOrderBeforeTheyRun)
+{
+    using Step = InvoiceDecoder::Step;
+    const QByteArray xml = fixture(QStringLiteral("invoice.xml"));
+    const QByteArray windows1252 = fixture(QStringLiteral("invoice-windows-1252.xml"));
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        QList<Step> steps;
+        bool windows1252AtEncoding;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a.xml"), xml, {Step::CheckingXml}, false},
+        {QStringLiteral("b.p7m"), EnvelopeMaker::make(xml, Form::CmsDer), {Step::OpeningEnvelope, Step::ContentEncoding}, false},
+        {QStringLiteral("c.p7m"), EnvelopeMaker::make(windows1252, Form::Base64OneLine),
+         {Step::OpeningEnvelope, Step::Base64Fallback, Step::ContentEncoding}, true},
+        {QStringLiteral("d.p7m"), QByteArray(), {Step::OpeningEnvelope, Step::Base64Fallback, Step::ContentEncoding}, false},
+    };
+    for (const Case &c : cases) {
+        folder.write(c.name, c.bytes);
+        QList<Step> seen;
+        bool windows1252Seen = false;
+        InvoiceDecoder::decodeFile(folder.filePath(c.name), [&](Step step, const InvoiceDecoder::Result &soFar) {
+            seen.append(step);
+            if (step == Step::ContentEncoding)
+                windows1252Seen = soFar.windows1252;
+            EXPECT_FALSE(soFar.document) << c.name.toStdString();
+        });
+        EXPECT_EQ(seen, c.steps) << c.name.toStdString();
+        EXPECT_EQ(windows1252Seen, c.windows1252AtEncoding) << c.name.toStdString();
+    }
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "calendar/vcCalendar.h"
 #include "platform/Listbox.h"
 #include "platform/SqliteDatabase.h"
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 #include "tests/calendar/vcCalendarTestAccess.h"
 
 #include "tests/support/AppOutput.h"

@@ -12,7 +12,7 @@
 #include "browser/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 #include "platform/DialogSeam.h"
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 
 #include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,6 +37,9 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -470,7 +475,8 @@ TEST_F(MainWindowLoadingTest, WithoutAWorkingFolderTheDialogWarnsAndStartsInDocu
     loadThroughDialog(path);
 
     const DialogSeam::Request request = DialogSeam::lastRequest();
-    EXPECT_EQ(request.folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(request.folder, QFileInfo(documents).isDir() ? documents : QDir::homePath());
     EXPECT_EQ(request.caption, QStringLiteral("Scegli un file XML o PM7"));
     ASSERT_EQ(m_recorder.shown().size(), 1);
     expectMessage({QStringLiteral("Attenzione"), QStringLiteral("Locazione: App.FileCaricafattura"),
@@ -482,6 +488,74 @@ TEST_F(MainWindowLoadingTest, WithoutAWorkingFolderTheDialogWarnsAndStartsInDocu
     EXPECT_EQ(m_recorder.eventsSince(logBefore),
               (QStringList{kMessageMark, line::checking(), line::xml(QStringLiteral("fattura.xml"))}));
     expectInvoiceShown(QStringLiteral("fattura.xml"), QStringLiteral("xml"));
+}
+
+// The user's home without a Documents folder: the dialog starts in the home folder itself,
+// not in its parent with "Documents" typed as the file's name.
+TEST_F(MainWindowLoadingTest, WithoutADocumentsFolderTheDialogStartsInTheHomeFolder)
+{
+    setWorkingFolder(QString());
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    for (const bool documentsThere : {false, true}) {
+        QTemporaryDir newHome;
+        if (documentsThere) {
+            ASSERT_TRUE(QDir(newHome.path()).mkdir(QStringLiteral("Documents")));
+        }
+        qputenv("HOME", QFile::encodeName(newHome.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(newHome.path()));
+        loadThroughDialog(QString());
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        dismissMessageWindow();
+
+        EXPECT_EQ(DialogSeam::lastRequest().folder,
+                  documentsThere ? QDir(newHome.path()).filePath(QStringLiteral("Documents")) : newHome.path())
+            << documentsThere;
+    }
+}
+
+// Loads the file with only a little more memory than the process holds already.
+void loadWithLittleMemory(mainWindow *window, const QString &path)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly)) {
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + qint64(256) * 1024 * 1024);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    // Running out of memory ends the program here, as it would outside a test.
+    [window, &path]() noexcept { window->CaricaSingolaFatturaConFolderitem(path); }();
+    // Were the file read after all, there would be nothing to learn here.
+    std::abort();
+}
+
+// Should decoding ever bring the program down (here it runs out of memory on a huge file), the
+// log already tells how far the file got.
+TEST_F(MainWindowLoadingTest, EachStepIsInTheLogBeforeItRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        QString name;
+        QString lastLine;
+    };
+    const Case cases[] = {
+        {QStringLiteral("enorme.xml"), line::checking()},
+        {QStringLiteral("enorme.p7m"), line::p7m(QStringLiteral("enorme.p7m"))},
+    };
+    for (const Case &c : cases) {
+        // Sparse: it takes no room on disk, but reading it needs 1.5 GB of memory.
+        QFile huge(m_folder.filePath(c.name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1536) * 1024 * 1024));
+        huge.close();
+        const qsizetype logBefore = logLines(m_folder).size();
+
+        EXPECT_DEATH(loadWithLittleMemory(m_window, huge.fileName()), "");
+        EXPECT_EQ(logLines(m_folder).mid(logBefore), QStringList{c.lastLine}) << c.name.toStdString();
+        QFile::remove(huge.fileName());
+    }
 }
 
 TEST_F(MainWindowLoadingTest, CancellingKeepsTheShownInvoiceWithPrintingOff)

@@ -204,4 +204,29 @@ TEST_F(SqliteDatabaseTest, ReaderReleasesTheFileAfterCommitOrWhenDropped)
     EXPECT_TRUE(writer.commit()) << writer.errorString().toStdString();
 }
 
+// With write-ahead logging a reader keeps seeing the committed rows while a writer's
+// transaction has replaced them, and sees the new ones once it commits.
+TEST_F(SqliteDatabaseTest, WriteAheadLogLetsReadersSeeOnlyCommittedRows)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('vecchia');"));
+    SqliteDatabase writer(kArchive);
+    ASSERT_TRUE(writer.connect());
+    ASSERT_TRUE(writer.useWriteAheadLog()) << writer.errorString().toStdString();
+    ASSERT_TRUE(writer.execute(QStringLiteral("DELETE FROM t; INSERT INTO t VALUES ('nuova');")));
+    // Inside a transaction the mode cannot change.
+    EXPECT_FALSE(writer.useWriteAheadLog());
+    EXPECT_TRUE(writer.hasError());
+
+    auto readAll = [] {
+        SqliteDatabase reader(kArchive);
+        EXPECT_TRUE(reader.connect());
+        const auto rows = reader.select(QStringLiteral("SELECT v FROM t;"));
+        EXPECT_TRUE(rows.has_value()) << reader.errorString().toStdString();
+        return rows.value_or(SqliteDatabase::Rows());
+    };
+    EXPECT_EQ(readAll(), SqliteDatabase::Rows({{QStringLiteral("vecchia")}}));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(readAll(), SqliteDatabase::Rows({{QStringLiteral("nuova")}}));
+}
+
 } // namespace

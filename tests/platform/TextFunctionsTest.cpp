@@ -75,4 +75,30 @@ TEST(TextFunctionsTest, StrCompIsExact)
     EXPECT_EQ(StrComp(QStringLiteral("b"), QStringLiteral("a")), 1);
 }
 
+TEST(TextFunctionsTest, ValReadsTheLeadingNumber)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"1.2", 1.2},
+        {"1.2\r\nNovità: stampa più veloce", 1.2},
+        {"  2", 2},
+        {"1,1", 1},
+        {"-3.5e2x", -350},
+        {"7.", 7},
+        {".5", 0.5},
+        {"", 0},
+        {"versione 2", 0},
+        {"<html>", 0},
+        {"+", 0},
+        {"1e", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_GT(Val(QString(400, QLatin1Char('9'))), 1e300);
+    EXPECT_LT(Val(QStringLiteral("-1e999")), -1e300);
+    EXPECT_EQ(Val(QStringLiteral("1e-999")), 0);
+}
+
 } // namespace

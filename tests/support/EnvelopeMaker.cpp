@@ -1,4 +1,4 @@
-#include "tests/browser/EnvelopeMaker.h"
+#include "tests/support/EnvelopeMaker.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>

@@ -1,0 +1,293 @@
+#include "archive/ImportWorker.h"
+
+#include "archive/ReadAhead.h"
+#include "browser/InvoiceDecoder.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kArchiveFile = QStringLiteral("dbFatture.sqlite");
+const QString kLog = QStringLiteral("preferenzeWindow.thread_importaFatture.Run - ");
+
+// The rows are replaced in one go at the end; a reader still holding the file then delays the
+// commit rather than failing it.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+
+// Log lines go out in groups: one log write per line would cost more than reading the
+// invoice. A group is written whenever the import would wait, so the log never lags behind
+// by more than a moment.
+constexpr qsizetype kLinesPerWrite = 512;
+
+QString logLine(const QString &text)
+{
+    return kLog + text;
+}
+
+QString quoted(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// The folder's entries by name. Paths are not kept: each is the folder's path and the name,
+// made when needed, which halves what a large folder holds in memory.
+struct Listing {
+    bool ok = false;
+    QString folderPath; // absolute, ending in "/"
+    QStringList names;
+
+    QString pathOf(const QString &name) const { return QDir::toNativeSeparators(folderPath + name); }
+};
+
+// Everything directly in the folder, files and subfolders alike, in one pass and in the order
+// of the names (letter case aside), the way the user sees the folder. Nothing is filtered out
+// here: whatever is no readable regular file fails later, at its turn, naming itself.
+Listing listFolder(const QString &folderText)
+{
+    Listing listing;
+    if (folderText.isEmpty())
+        return listing;
+    listing.folderPath = QDir(folderText).absolutePath();
+    if (!listing.folderPath.endsWith(QLatin1Char('/')))
+        listing.folderPath += QLatin1Char('/');
+    const std::filesystem::path native(QFile::encodeName(listing.folderPath).toStdString());
+    std::error_code error;
+    if (!std::filesystem::is_directory(native, error))
+        return listing;
+    std::filesystem::directory_iterator it(native, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        listing.names.append(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())));
+    if (error)
+        return listing;
+    std::stable_sort(listing.names.begin(), listing.names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    listing.ok = true;
+    return listing;
+}
+
+// Beyond four readers the one thread that logs and keeps the rows in order is the limit, and
+// more readers only crowd the memory allocator.
+int readerThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+QByteArray quotedUtf8(const QString &text)
+{
+    return quoted(text).toUtf8();
+}
+
+// What follows the name and the path in an entry's row statement, kept as UTF-8 from the
+// reading of the entry to the writing of its row: the smallest form of the four values.
+QByteArray rowTail(const InvoiceFields &fields)
+{
+    return "','" + quotedUtf8(*fields.fornitore) + "','" + quotedUtf8(fields.numeroFattura) + "','"
+        + quotedUtf8(fields.dataFattura) + "','" + quotedUtf8(*fields.cliente) + "');";
+}
+
+} // namespace
+
+ImportWorker::ImportWorker(LogSink log)
+    : m_log(std::move(log))
+{
+}
+
+ImportWorker::~ImportWorker()
+{
+    stop();
+}
+
+void ImportWorker::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ImportWorker::start(const QString &directoryDiLavoroThread)
+{
+    if (m_running)
+        return;
+    if (m_thread.joinable())
+        m_thread.join();
+    publish(ImportReport());
+    m_stop = false;
+    m_running = true;
+    m_thread = std::thread([this, directoryDiLavoroThread] {
+        thread_importaFatture_Run(directoryDiLavoroThread);
+        m_running = false;
+    });
+}
+
+ImportReport ImportWorker::report() const
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    return m_report;
+}
+
+void ImportWorker::setProgress(double value)
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    m_report.progressValue = value;
+}
+
+void ImportWorker::publish(const ImportReport &report)
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    m_report = report;
+}
+
+void ImportWorker::fail(ImportReport::Failure failure, const QString &detail, const QString &entry)
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    m_report.tuttoImportatoCorrettamente = false;
+    m_report.failure = failure;
+    m_report.dettaglio = detail;
+    m_report.fileSbagliato = entry;
+}
+
+void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThread)
+{
+    publish(ImportReport());
+
+    // Phases 1 and 2: the entries' paths and names, from a single listing so that they
+    // cannot disagree. A folder that is missing or cannot be listed fails the import: taken as
+    // empty, it would empty the archive.
+    m_log({logLine(QStringLiteral("Fase 1 - ottengo i percorsi dei files"))});
+    Listing listing = listFolder(directoryDiLavoroThread);
+    if (!listing.ok) {
+        fail(ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
+        return;
+    }
+    listing.names.removeIf([](const QString &name) { return InvoiceDecoder::isTimeStampReceipt(name); });
+    const QStringList &names = listing.names;
+    setProgress(20);
+    m_log({logLine(QStringLiteral("Fase 2 - ottengo i nomi dei files"))});
+    setProgress(40);
+
+    // Phase 3: every entry read as an invoice. The files are read side by side, yet taken and
+    // logged one by one in the folder's order, and the first failure ends the import there.
+    m_log({logLine(QStringLiteral("Fase 3 - ottengo i dati fattura"))});
+    QList<QByteArray> rows;
+    rows.reserve(names.size());
+    {
+        QStringList lines;
+        auto flush = [&] {
+            if (!lines.isEmpty())
+                m_log(lines);
+            lines.clear();
+        };
+        ReadAhead reader([&listing](qsizetype i) { return listing.pathOf(listing.names.at(i)); }, names.size(),
+                         readerThreads());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
+                flush();
+            if (m_stop) {
+                flush();
+                return;
+            }
+            const EntryReading reading = reader.take(i);
+            lines.append(logLine(QStringLiteral("Fase 3 - Ciclo For (iterazione n.") + QString::number(i) + QLatin1Char(')')));
+            lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa")));
+            lines += reading.conversion.logLines;
+            const InvoiceFields &fields = reading.fields;
+            bool failed = reading.conversion.outcome != InvoiceConversion::Outcome::Invoice;
+            if (!failed) {
+                lines.append(logLine(QStringLiteral("Fase 3 - ricerca venditori")));
+                failed = !fields.fornitore;
+            }
+            if (!failed) {
+                lines.append(logLine(QStringLiteral("Fase 3 - ricerca numeri fattura")));
+                lines.append(logLine(QStringLiteral("Fase 3 - ricerca date fattura")));
+                lines.append(logLine(QStringLiteral("Fase 3 - ricerca clienti")));
+                failed = !fields.cliente;
+            }
+            if (failed) {
+                lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA")));
+                flush();
+                fail(ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
+                return;
+            }
+            rows.append(rowTail(fields));
+        }
+        flush();
+    }
+    setProgress(60);
+
+    // Phases 4 and 5 replace the rows in one transaction: until it commits, readers see the
+    // old rows, and whatever goes wrong before leaves them as they were.
+    m_log({logLine(QStringLiteral("Fase 4 - svuotamento tabella"))});
+    SqliteDatabase database(kArchiveFile);
+    auto emptyTable = [&] {
+        database.setBusyTimeout(kBusyTimeoutMilliseconds);
+        // Without write-ahead logging the rows are still replaced at once; only readers may
+        // find the file busy while the commit runs.
+        database.useWriteAheadLog();
+        if (database.execute(QStringLiteral("DELETE FROM fatture;")))
+            return true;
+        const QString error = database.errorString();
+        m_log({logLine(QStringLiteral("Impossibile eliminare la tabella SQL"))});
+        database.rollback();
+        fail(ImportReport::Failure::DatabaseWrite, error);
+        return false;
+    };
+    if (database.connect() && !emptyTable())
+        return;
+    setProgress(80);
+
+    m_log({logLine(QStringLiteral("Fase 5 - inserimento valori nel database"))});
+    if (!database.isConnected()) {
+        if (!database.connect()) {
+            const QString error = database.errorString();
+            m_log({logLine(QStringLiteral("The database couldn't be opened. Error: ") + error)});
+            fail(ImportReport::Failure::DatabaseUnavailable, error);
+            return;
+        }
+        if (!emptyTable())
+            return;
+    }
+    QStringList lines{logLine(QStringLiteral("Database connesso regolarmente"))};
+    auto failWrite = [&](const QString &error) {
+        lines.append(logLine(QStringLiteral("Impossibile inserire i dati SQL")));
+        m_log(lines);
+        database.rollback();
+        fail(ImportReport::Failure::DatabaseWrite, error);
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (m_stop) {
+            m_log(lines);
+            return;
+        }
+        const QString statement = QStringLiteral("INSERT INTO fatture VALUES (") + QString::number(i) + QStringLiteral(",'")
+            + quoted(names.at(i)) + QStringLiteral("','") + quoted(listing.pathOf(names.at(i)))
+            + QString::fromUtf8(rows.at(i));
+        if (!database.execute(statement)) {
+            failWrite(database.errorString());
+            return;
+        }
+        lines.append(logLine(QStringLiteral("inserita fattura n° ") + QString::number(i)));
+        if (lines.size() >= kLinesPerWrite) {
+            m_log(lines);
+            lines.clear();
+        }
+    }
+    if (!database.commit()) {
+        failWrite(database.errorString());
+        return;
+    }
+    if (!lines.isEmpty())
+        m_log(lines);
+
+    ImportReport success;
+    success.progressValue = 100;
+    success.fattureImportate = names.size();
+    publish(success);
+}

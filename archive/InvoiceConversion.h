@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class XmlDocument;
+
+// The import's reading of one entry of the working folder as an invoice file, with the
+// import's own log lines. It runs off the user-interface thread and opens no window; its
+// outcome and its log lines come back as values, so that entries read side by side can still
+// be logged in the folder's order.
+class InvoiceConversion
+{
+public:
+    enum class Outcome {
+        Invoice,            // the invoice's document is in `document`
+        Refused,            // a time-stamp receipt, or plain XML that is not an invoice
+        EnvelopeNotXml,     // the envelope's content is not well-formed XML: `error`
+        Unreadable,         // the entry could not be opened, read or parsed as XML: `error`
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Refused;
+        std::shared_ptr<XmlDocument> document;
+        QString error;
+        // The lines to log for this entry, in order.
+        QStringList logLines;
+    };
+
+    // Reads the entry at the native path. The document comes back parsed: the import only
+    // queries it, and writing it out as text to parse it again would double the work.
+    static Result convertiFatturaInStringa(const QString &path);
+};

@@ -1,0 +1,528 @@
+#include "archive/ImportWorker.h"
+
+#include "platform/SqliteDatabase.h"
+#include "tests/support/EnvelopeMaker.h"
+#include "tests/support/InvoiceBuilder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WorkingFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace {
+
+using InvoiceBuilder::company;
+using InvoiceBuilder::person;
+using Failure = ImportReport::Failure;
+
+const QString kArchive = QStringLiteral("dbFatture.sqlite");
+const QString kLog = QStringLiteral("preferenzeWindow.thread_importaFatture.Run - ");
+const QString kOldRow = QStringLiteral("INSERT INTO fatture VALUES (0,'vecchia.xml','/vecchie/vecchia.xml',"
+                                       "'Fornitore Vecchio','9','2018-01-01','Cliente Vecchio');");
+const QStringList kOldRowValues = {QStringLiteral("0"), QStringLiteral("vecchia.xml"), QStringLiteral("/vecchie/vecchia.xml"),
+                                   QStringLiteral("Fornitore Vecchio"), QStringLiteral("9"), QStringLiteral("2018-01-01"),
+                                   QStringLiteral("Cliente Vecchio")};
+
+// 50 MB of random bytes: no envelope, no Base64, no XML.
+void writeRandomBytes(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes(50 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(8);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray invoice(const InvoiceBuilder::Invoice &values = {})
+{
+    return InvoiceBuilder::xml(values);
+}
+
+class ImportWorkerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_current.path()).mkdir(QStringLiteral("fatture")));
+        makeArchive(QStringLiteral("resources/dbFatture.sql"), kOldRow);
+    }
+
+    // The archive as delivered, holding one row of an earlier import.
+    void makeArchive(const QString &schemaFile, const QString &rows)
+    {
+        m_current.write(kArchive, QByteArray());
+        SqliteDatabase database(kArchive);
+        ASSERT_TRUE(database.connect());
+        const QByteArray schema = TestPaths::sourceFile(schemaFile);
+        ASSERT_FALSE(schema.isEmpty());
+        ASSERT_TRUE(database.execute(QString::fromUtf8(schema) + rows)) << database.errorString().toStdString();
+        ASSERT_TRUE(database.commit());
+    }
+
+    void makeArchiveWithSchema(const QString &schema)
+    {
+        QFile::remove(m_current.filePath(kArchive));
+        m_current.write(kArchive, QByteArray());
+        SqliteDatabase database(kArchive);
+        ASSERT_TRUE(database.connect());
+        ASSERT_TRUE(database.execute(schema)) << database.errorString().toStdString();
+        ASSERT_TRUE(database.commit());
+    }
+
+    QString folder() const { return m_current.filePath(QStringLiteral("fatture")); }
+    QString entry(const QString &name) const { return folder() + QLatin1Char('/') + name; }
+
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(entry(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    ImportReport run(const QString &folderText)
+    {
+        ImportWorker worker([this](const QStringList &entries) {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log += entries;
+        });
+        worker.thread_importaFatture_Run(folderText);
+        return worker.report();
+    }
+
+    ImportReport run() { return run(folder()); }
+
+    static QList<QStringList> rows()
+    {
+        SqliteDatabase database(kArchive);
+        EXPECT_TRUE(database.connect());
+        const auto found = database.select(QStringLiteral("SELECT * FROM fatture ORDER BY ID;"));
+        EXPECT_TRUE(found.has_value()) << database.errorString().toStdString();
+        return found.value_or(SqliteDatabase::Rows());
+    }
+
+    static QStringList row(int id, const QString &name, const QString &path, const QString &supplier,
+                           const QString &number, const QString &date, const QString &customer)
+    {
+        return {QString::number(id), name, path, supplier, number, date, customer};
+    }
+
+    void expectSuccess(const ImportReport &report, qint64 count) const
+    {
+        EXPECT_TRUE(report.tuttoImportatoCorrettamente) << report.dettaglio.toStdString() << report.fileSbagliato.toStdString();
+        EXPECT_EQ(report.failure, Failure::None);
+        EXPECT_EQ(report.progressValue, 100);
+        EXPECT_EQ(report.fattureImportate, count);
+    }
+
+    void expectBadEntry(const ImportReport &report, const QString &name) const
+    {
+        EXPECT_FALSE(report.tuttoImportatoCorrettamente);
+        EXPECT_EQ(report.failure, Failure::BadEntry);
+        EXPECT_EQ(report.fileSbagliato, name);
+        EXPECT_EQ(report.progressValue, 40);
+        EXPECT_EQ(rows(), QList<QStringList>{kOldRowValues});
+        EXPECT_EQ(m_log.last(), kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA"));
+    }
+
+    WorkingFolder m_current;
+    std::mutex m_logMutex;
+    QStringList m_log;
+};
+
+TEST_F(ImportWorkerTest, ReceiptsAreDroppedAndTheRestNumberedInListingOrder)
+{
+    put(QStringLiteral("a.xml"), invoice({company(QStringLiteral("Alfa S.p.A.")), person(QStringLiteral("Mario"), QStringLiteral("Bianchi")),
+                                         QStringLiteral("1/A"), QStringLiteral("2019-01-10")}));
+    put(QStringLiteral("b_MT_001.xml"), QByteArrayLiteral("<ricevuta/>"));
+    put(QStringLiteral("c_mt_002.p7m"), QByteArrayLiteral("ricevuta"));
+    put(QStringLiteral("D.p7m"), EnvelopeMaker::make(invoice({company(QStringLiteral("Beta S.r.l.")), company(QStringLiteral("Gamma")),
+                                                               QStringLiteral("7"), QStringLiteral("2019-02-11")}),
+                                                     EnvelopeMaker::Form::CmsDer));
+    put(QStringLiteral("e.xml"), invoice({person(QStringLiteral("Mario"), QStringLiteral("Rossi")), company(QStringLiteral("Delta")),
+                                         QString(), QStringLiteral("2019-03-12")}));
+
+    const ImportReport report = run();
+    expectSuccess(report, 3);
+    const QString base = QDir(folder()).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(rows(), (QList<QStringList>{
+                          row(0, QStringLiteral("a.xml"), base + QStringLiteral("a.xml"), QStringLiteral("Alfa S.p.A."),
+                              QStringLiteral("1/A"), QStringLiteral("2019-01-10"), QStringLiteral("Bianchi Mario")),
+                          row(1, QStringLiteral("D.p7m"), base + QStringLiteral("D.p7m"), QStringLiteral("Beta S.r.l."),
+                              QStringLiteral("7"), QStringLiteral("2019-02-11"), QStringLiteral("Gamma")),
+                          row(2, QStringLiteral("e.xml"), base + QStringLiteral("e.xml"), QStringLiteral("Rossi Mario"),
+                              QString(), QStringLiteral("2019-03-12"), QStringLiteral("Delta")),
+                      }));
+
+    // The phases, then the six lines of the first entry in their order, the conversion's own in between.
+    ASSERT_GE(m_log.size(), 10);
+    EXPECT_EQ(m_log.mid(0, 10), (QStringList{
+                                    kLog + QStringLiteral("Fase 1 - ottengo i percorsi dei files"),
+                                    kLog + QStringLiteral("Fase 2 - ottengo i nomi dei files"),
+                                    kLog + QStringLiteral("Fase 3 - ottengo i dati fattura"),
+                                    kLog + QStringLiteral("Fase 3 - Ciclo For (iterazione n.0)"),
+                                    kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa"),
+                                    QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Controllo se il documento è una fattura..."),
+                                    kLog + QStringLiteral("Fase 3 - ricerca venditori"),
+                                    kLog + QStringLiteral("Fase 3 - ricerca numeri fattura"),
+                                    kLog + QStringLiteral("Fase 3 - ricerca date fattura"),
+                                    kLog + QStringLiteral("Fase 3 - ricerca clienti"),
+                                }));
+    EXPECT_EQ(m_log.mid(m_log.size() - 6), (QStringList{
+                                               kLog + QStringLiteral("Fase 4 - svuotamento tabella"),
+                                               kLog + QStringLiteral("Fase 5 - inserimento valori nel database"),
+                                               kLog + QStringLiteral("Database connesso regolarmente"),
+                                               kLog + QStringLiteral("inserita fattura n° 0"),
+                                               kLog + QStringLiteral("inserita fattura n° 1"),
+                                               kLog + QStringLiteral("inserita fattura n° 2"),
+                                           }));
+}
+
+// Files are read side by side, yet every entry's lines come in the folder's order, together.
+TEST_F(ImportWorkerTest, ManyEntriesAreLoggedInOrder)
+{
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i) {
+        InvoiceBuilder::Invoice values;
+        values.numero = QString::number(i);
+        values.lines = (i * 7) % 40; // uneven sizes, so that readers finish out of order
+        const QString name = QStringLiteral("f%1.p7m").arg(i, 4, 10, QLatin1Char('0'));
+        put(name, i % 2 ? EnvelopeMaker::make(invoice(values), EnvelopeMaker::Form::CmsDer) : invoice(values));
+        if (i % 2 == 0)
+            QFile::rename(entry(name), entry(QString(name).replace(QStringLiteral(".p7m"), QStringLiteral(".xml"))));
+    }
+    expectSuccess(run(), kCount);
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), kCount);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(stored.at(i).at(4), QString::number(i));
+
+    int expected = 0;
+    for (qsizetype at = 0; at < m_log.size(); ++at) {
+        if (!m_log.at(at).startsWith(kLog + QStringLiteral("Fase 3 - Ciclo For")))
+            continue;
+        ASSERT_EQ(m_log.at(at), kLog + QStringLiteral("Fase 3 - Ciclo For (iterazione n.%1)").arg(expected));
+        if (expected % 2) {
+            EXPECT_EQ(m_log.at(at + 2), QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. f%1.p7m P7M")
+                                             .arg(expected, 4, 10, QLatin1Char('0')));
+        }
+        ++expected;
+    }
+    EXPECT_EQ(expected, kCount);
+}
+
+TEST_F(ImportWorkerTest, FolderWhosePathHoldsTheReceiptMarkIsImported)
+{
+    const QString marked = m_current.filePath(QStringLiteral("archivio_MT_2019"));
+    ASSERT_TRUE(QDir().mkdir(marked));
+    QFile file(marked + QStringLiteral("/fattura.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(invoice());
+    file.close();
+    expectSuccess(run(marked), 1);
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(ImportWorkerTest, EmptyFolderEmptiesTheArchive)
+{
+    expectSuccess(run(), 0);
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+// The folder text names no folder: the archive is left alone and the failure names the text.
+TEST_F(ImportWorkerTest, MissingFolderFailsAndKeepsTheRows)
+{
+    m_current.write(QStringLiteral("unfile.txt"), QByteArrayLiteral("x"));
+    const QString cases[] = {QString(), m_current.filePath(QStringLiteral("fatture_sbagliate")),
+                             m_current.filePath(QStringLiteral("unfile.txt"))};
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        m_log.clear();
+        const ImportReport report = run(text);
+        EXPECT_FALSE(report.tuttoImportatoCorrettamente);
+        EXPECT_EQ(report.failure, Failure::MissingFolder);
+        EXPECT_EQ(report.dettaglio, text);
+        EXPECT_EQ(rows(), QList<QStringList>{kOldRowValues});
+        EXPECT_EQ(m_log, QStringList{kLog + QStringLiteral("Fase 1 - ottengo i percorsi dei files")});
+    }
+}
+
+TEST_F(ImportWorkerTest, PartyRuleAndMissingValues)
+{
+    InvoiceBuilder::Invoice apostrophes{company(QStringLiteral("L'Ottica di Sant'Anna")), person(QStringLiteral("Gian'Maria"), QStringLiteral("D'Amico")),
+                                        QStringLiteral("12'B"), QStringLiteral("2019-05-05")};
+    put(QStringLiteral("l'apostrofo.xml"), invoice(apostrophes));
+    InvoiceBuilder::Invoice twoBodies;
+    twoBodies.numero = QStringLiteral("primo");
+    twoBodies.bodies = 2;
+    put(QStringLiteral("lotto.xml"), invoice(twoBodies));
+    InvoiceBuilder::Invoice noDate;
+    noDate.data.clear();
+    noDate.numero.clear();
+    put(QStringLiteral("nulla.xml"), invoice(noDate));
+
+    expectSuccess(run(), 3);
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored.at(0).mid(1, 1), QStringList{QStringLiteral("l'apostrofo.xml")});
+    EXPECT_EQ(stored.at(0).mid(3), (QStringList{QStringLiteral("L'Ottica di Sant'Anna"), QStringLiteral("12'B"),
+                                                QStringLiteral("2019-05-05"), QStringLiteral("D'Amico Gian'Maria")}));
+    EXPECT_EQ(stored.at(1).at(4), QStringLiteral("primo"));
+    EXPECT_EQ(stored.at(2).at(4), QString());
+    EXPECT_EQ(stored.at(2).at(5), QString());
+}
+
+// Whatever cannot be read as an invoice ends the import there, naming it; later entries are
+// not read and the archive keeps its rows.
+TEST_F(ImportWorkerTest, EntryThatIsNoInvoiceFailsNamingIt)
+{
+    const QByteArray good = invoice();
+    const struct {
+        const char *name;
+        std::function<void(const QString &path)> make;
+    } cases[] = {
+        {"b-sottocartella", [](const QString &path) { QDir().mkdir(path); }},
+        {"b-sottocartella.xml", [](const QString &path) { QDir().mkdir(path); }},
+        {"b-solo-cognome.xml", [](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write(InvoiceBuilder::xml({InvoiceBuilder::Party{QString(), QString(), QStringLiteral("Rossi")}}));
+         }},
+        {"b-cliente-senza-nome.xml", [](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             InvoiceBuilder::Invoice values;
+             values.cliente = InvoiceBuilder::Party{};
+             file.write(InvoiceBuilder::xml(values));
+         }},
+        {"b-ordine.xml", [](const QString &path) {
+             QFile::copy(TestPaths::sourceDir() + QStringLiteral("/tests/data/decoding/not-an-invoice.xml"), path);
+         }},
+        {"b-miniatura.db", [](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write(QByteArray(4096, '\x7f'));
+         }},
+        {"b-casuale.p7m", writeRandomBytes},
+        {"b-casuale.xml", writeRandomBytes},
+        {"b-bomba.xml", [](const QString &path) {
+             QFile::copy(TestPaths::sourceDir() + QStringLiteral("/tests/data/decoding/billion-laughs.xml"), path);
+         }},
+        {"b-troncata.p7m", [good](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             const QByteArray whole = EnvelopeMaker::make(good, EnvelopeMaker::Form::CmsDer);
+             file.write(whole.left(whole.size() / 2));
+         }},
+        {"b-collegamento-rotto.xml", [](const QString &path) {
+             ASSERT_EQ(::symlink("/nessuna/cartella/fattura.xml", QFile::encodeName(path).constData()), 0);
+         }},
+        {"b-tubo.xml", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"b-tubo.p7m", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        m_log.clear();
+        put(QStringLiteral("a.xml"), good);
+        c.make(entry(QString::fromUtf8(c.name)));
+        put(QStringLiteral("c.xml"), good);
+        expectBadEntry(run(), QString::fromUtf8(c.name));
+        EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QStringLiteral("Ciclo For (iterazione n.2)")));
+    }
+}
+
+TEST_F(ImportWorkerTest, SocketInTheFolderFailsNamingIt)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    ASSERT_TRUE(server.listen(entry(QStringLiteral("presa.xml"))));
+    expectBadEntry(run(), QStringLiteral("presa.xml"));
+}
+
+// An external entity names a file beside the invoice: it is never read, so the supplier it
+// would have named is missing and the import fails naming the file.
+TEST_F(ImportWorkerTest, ExternalEntityIsNotRead)
+{
+    const QByteArray secret = "SEGRETISSIMO-42";
+    put(QStringLiteral("segreto.txt"), secret);
+    QByteArray text = invoice({company(QStringLiteral("SEGNAPOSTO"))});
+    text.replace("<p:FatturaElettronica ", "<!DOCTYPE p:FatturaElettronica [ <!ENTITY leak SYSTEM \"" + QFile::encodeName(entry(QStringLiteral("segreto.txt"))) + "\"> ]>\n<p:FatturaElettronica ");
+    text.replace("SEGNAPOSTO", "&leak;");
+    put(QStringLiteral("a.xml"), text);
+    expectBadEntry(run(), QStringLiteral("a.xml"));
+    EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QString::fromLatin1(secret)));
+}
+
+// As root every file is readable whatever its permissions say, so the import runs in a child
+// process that has given up root.
+TEST_F(ImportWorkerTest, FileWithoutReadPermissionFailsNamingIt)
+{
+    put(QStringLiteral("a.xml"), invoice());
+    put(QStringLiteral("chiusa.xml"), invoice());
+    ASSERT_TRUE(QFile::setPermissions(entry(QStringLiteral("chiusa.xml")), QFileDevice::WriteOwner));
+    if (::geteuid() != 0) {
+        expectBadEntry(run(), QStringLiteral("chiusa.xml"));
+        return;
+    }
+    // The child, as nobody, must reach the folder and write the archive.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &path : {m_current.path(), folder()})
+        ASSERT_TRUE(QFile::setPermissions(path, open));
+    ASSERT_TRUE(QFile::setPermissions(m_current.filePath(kArchive), QFileDevice::ReadOther | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(entry(QStringLiteral("a.xml")), QFileDevice::ReadOther));
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const ImportReport report = run();
+        const bool named = !report.tuttoImportatoCorrettamente && report.failure == Failure::BadEntry
+            && report.fileSbagliato == QStringLiteral("chiusa.xml") && rows() == QList<QStringList>{kOldRowValues};
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become nobody; 1: the import did not fail naming the file";
+}
+
+// The file is gone by the time its turn comes: the log line after the listing removes it.
+TEST_F(ImportWorkerTest, FileRemovedAfterTheListingFailsNamingIt)
+{
+    put(QStringLiteral("a.xml"), invoice());
+    put(QStringLiteral("b.p7m"), EnvelopeMaker::make(invoice(), EnvelopeMaker::Form::CmsDer));
+    ImportWorker worker([this](const QStringList &entries) {
+        if (entries.first().endsWith(QStringLiteral("Fase 2 - ottengo i nomi dei files")))
+            QFile::remove(entry(QStringLiteral("b.p7m")));
+        m_log += entries;
+    });
+    worker.thread_importaFatture_Run(folder());
+    expectBadEntry(worker.report(), QStringLiteral("b.p7m"));
+    EXPECT_EQ(m_log.at(m_log.size() - 2), QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. b.p7m P7M"));
+}
+
+// A row that does not go in (here: the table has a column more than a row gives) fails the
+// import naming the cause, and the archive keeps the rows it had.
+TEST_F(ImportWorkerTest, FailedRowKeepsTheOldRows)
+{
+    makeArchiveWithSchema(QStringLiteral("CREATE TABLE fatture (ID INTEGER, nomeFile TEXT, percorsoFile TEXT, fornitore TEXT,"
+                                         " numeroFattura TEXT, dataFattura TEXT, cliente TEXT, nota TEXT DEFAULT '');"
+                                         "INSERT INTO fatture VALUES (0,'vecchia.xml','/vecchie/vecchia.xml','Fornitore Vecchio',"
+                                         "'9','2018-01-01','Cliente Vecchio','');"));
+    put(QStringLiteral("a.xml"), invoice());
+    put(QStringLiteral("b.xml"), invoice());
+    const ImportReport report = run();
+    EXPECT_FALSE(report.tuttoImportatoCorrettamente);
+    EXPECT_EQ(report.failure, Failure::DatabaseWrite);
+    EXPECT_TRUE(report.dettaglio.contains(QStringLiteral("values"))) << report.dettaglio.toStdString();
+    EXPECT_EQ(m_log.last(), kLog + QStringLiteral("Impossibile inserire i dati SQL"));
+    EXPECT_FALSE(m_log.contains(kLog + QStringLiteral("inserita fattura n° 0")));
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).mid(0, 7), kOldRowValues);
+}
+
+TEST_F(ImportWorkerTest, ArchiveWithoutTheTableFailsNamingTheCause)
+{
+    makeArchiveWithSchema(QStringLiteral("CREATE TABLE altra (x TEXT);"));
+    put(QStringLiteral("a.xml"), invoice());
+    const ImportReport report = run();
+    EXPECT_FALSE(report.tuttoImportatoCorrettamente);
+    EXPECT_EQ(report.failure, Failure::DatabaseWrite);
+    EXPECT_TRUE(report.dettaglio.contains(QStringLiteral("fatture"))) << report.dettaglio.toStdString();
+    EXPECT_TRUE(m_log.contains(kLog + QStringLiteral("Impossibile eliminare la tabella SQL")));
+    EXPECT_FALSE(m_log.contains(kLog + QStringLiteral("Fase 5 - inserimento valori nel database")));
+}
+
+TEST_F(ImportWorkerTest, MissingArchiveFailsWithTheDatabaseMessage)
+{
+    ASSERT_TRUE(QFile::remove(m_current.filePath(kArchive)));
+    put(QStringLiteral("a.xml"), invoice());
+    const ImportReport report = run();
+    EXPECT_FALSE(report.tuttoImportatoCorrettamente);
+    EXPECT_EQ(report.failure, Failure::DatabaseUnavailable);
+    EXPECT_FALSE(report.dettaglio.isEmpty());
+    EXPECT_EQ(report.progressValue, 80);
+    EXPECT_EQ(m_log.last(), kLog + QStringLiteral("The database couldn't be opened. Error: ") + report.dettaglio);
+    EXPECT_FALSE(QFile::exists(m_current.filePath(kArchive)));
+}
+
+// The rows are replaced in one transaction, in write-ahead mode: a reader during the import
+// sees the old rows, never a half-filled table.
+TEST_F(ImportWorkerTest, ReaderSeesOldRowsUntilTheImportCommits)
+{
+    for (int i = 0; i < 400; ++i)
+        put(QStringLiteral("f%1.xml").arg(i, 3, 10, QLatin1Char('0')), invoice());
+    ImportWorker worker([](const QStringList &) {});
+    worker.start(folder());
+    QList<qsizetype> seen;
+    while (worker.isRunning()) {
+        SqliteDatabase reader(kArchive);
+        if (reader.connect()) {
+            if (const auto found = reader.select(QStringLiteral("SELECT COUNT(*) FROM fatture;")))
+                seen.append(found->first().first().toLongLong());
+        }
+    }
+    expectSuccess(worker.report(), 400);
+    for (qsizetype count : seen)
+        EXPECT_TRUE(count == 1 || count == 400) << count;
+    EXPECT_EQ(rows().size(), 400);
+
+    SqliteDatabase database(kArchive);
+    ASSERT_TRUE(database.connect());
+    EXPECT_EQ(database.select(QStringLiteral("PRAGMA journal_mode;")).value_or(SqliteDatabase::Rows()),
+              SqliteDatabase::Rows({{QStringLiteral("wal")}}));
+}
+
+// Stopped midway, the import writes nothing: the archive holds the old rows, or all the new
+// ones when it had already committed.
+TEST_F(ImportWorkerTest, StoppedImportLeavesTheArchiveWhole)
+{
+    for (int i = 0; i < 1000; ++i)
+        put(QStringLiteral("f%1.xml").arg(i, 4, 10, QLatin1Char('0')), invoice());
+    ImportWorker worker([](const QStringList &) {});
+    worker.start(folder());
+    worker.stop();
+    EXPECT_FALSE(worker.isRunning());
+    const qsizetype stored = rows().size();
+    EXPECT_TRUE(stored == 1 || stored == 1000) << stored;
+    EXPECT_EQ(worker.report().progressValue == 100, stored == 1000);
+}
+
+// A new run starts from a clean report; a running one ignores a second start.
+TEST_F(ImportWorkerTest, EachRunReportsItsOwnOutcome)
+{
+    put(QStringLiteral("rotta.xml"), QByteArrayLiteral("<FatturaElettronica>"));
+    ImportWorker worker([](const QStringList &) {});
+    worker.start(folder());
+    while (worker.isRunning())
+        QThread::msleep(5);
+    EXPECT_FALSE(worker.report().tuttoImportatoCorrettamente);
+
+    QFile::remove(entry(QStringLiteral("rotta.xml")));
+    put(QStringLiteral("buona.xml"), invoice());
+    worker.start(folder());
+    const ImportReport started = worker.report();
+    EXPECT_TRUE(started.tuttoImportatoCorrettamente);
+    EXPECT_EQ(started.fileSbagliato, QString());
+    while (worker.isRunning())
+        QThread::msleep(5);
+    expectSuccess(worker.report(), 1);
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+#include "archive/preferenzeWindow.h"
+
+#include "app/App.h"
+#include "app/Pictures.h"
+#include "app/PreferencesModule.h"
+#include "app/messageWindow.h"
+#include "browser/mainWindow.h"
+#include "platform/DialogSeam.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Listbox.h"
+#include "tests/support/AppOutput.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/EnvelopeMaker.h"
+#include "tests/support/InvoiceBuilder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WorkingFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kArchive = QStringLiteral("dbFatture.sqlite");
+const QString kImportPlace = QStringLiteral("Locazione:preferenzeWindow.thread_importaFatture.Run");
+const QString kVersionLogLine = QStringLiteral("Ho controllato se esiste una versione aggiornata del programma");
+
+// A web server on the loopback address: every request gets the same status and body. It
+// can also keep silent, or be closed so that nobody answers.
+class LoopbackHttpServer
+{
+public:
+    LoopbackHttpServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    void setAnswer(int status, const QByteArray &body)
+    {
+        m_status = status;
+        m_body = body;
+    }
+    void setSilent(bool silent) { m_silent = silent; }
+    QStringList requests() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        m_pending[socket] += socket->readAll();
+        if (!m_pending[socket].contains("\r\n\r\n"))
+            return;
+        const QByteArray head = m_pending.take(socket);
+        m_requests.append(QString::fromLatin1(head.left(head.indexOf("\r\n"))));
+        if (m_silent)
+            return;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " OK\r\nContent-Type: text/plain\r\nContent-Length: "
+            + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (!head.startsWith("HEAD"))
+            reply += m_body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    int m_status = 200;
+    QByteArray m_body;
+    bool m_silent = false;
+    QStringList m_requests;
+};
+
+class PreferenzeWindowTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        Pictures::setFolder(QDir(TestPaths::runDir()).filePath(QStringLiteral("resources")));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(m_current.path()).mkdir(QStringLiteral("fatture")));
+        makeArchive(m_current, QString());
+        PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QString());
+    }
+
+    void TearDown() override
+    {
+        if (preferenzeWindow *window = preferenzeWindow::existing()) {
+            waitFor([window] { return !window->thread_importaFatture()->isRunning(); });
+            delete window;
+        }
+        delete mainWindow::existing();
+        dismissMessageWindow();
+        qunsetenv("CARTEGGIARIA_PROBE_URL");
+        qunsetenv("CARTEGGIARIA_SITE_URL");
+    }
+
+    QString folder() const { return m_current.filePath(QStringLiteral("fatture")); }
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(folder() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Presses "Aggiorna database" for the folder and lets the monitor tick by itself until it
+    // reports the end in the message window.
+    static void importAndWait(preferenzeWindow *window, const QString &folderText)
+    {
+        window->gui_directoryDiLavoro()->setPlainText(folderText);
+        window->gui_aggiornaDirectory()->click();
+        ASSERT_TRUE(waitFor([] { return messageWindow::existing() && messageWindow::existing()->isVisible(); }, 20000));
+    }
+
+    static QStringList message()
+    {
+        const messageWindow *box = messageWindow::existing();
+        if (!box)
+            return {};
+        return {box->gui_cosaErrore()->text(), box->gui_doveErrore()->text(), box->gui_spiegaErrore()->text()};
+    }
+
+    static void expectButtonsEnabled(const preferenzeWindow *window, bool enabled)
+    {
+        EXPECT_EQ(window->gui_aggiornaDirectory()->isEnabled(), enabled);
+        EXPECT_EQ(window->gui_controllaVersione()->isEnabled(), enabled);
+        EXPECT_EQ(window->gui_scegliDirectory()->isEnabled(), enabled);
+    }
+
+    WorkingFolder m_current;
+};
+
+TEST_F(PreferenzeWindowTest, LayoutAsDrawn)
+{
+    preferenzeWindow *window = preferenzeWindow::instance();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Preferenze"));
+    EXPECT_EQ(window->size(), QSize(480, 236));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+
+    const struct {
+        QWidget *control;
+        const char *name;
+        QRect geometry;
+        const char *toolTip;
+    } controls[] = {
+        {window->gui_controllaVersione(), "gui_controllaVersione", {298, 136, 162, 32}, ""},
+        {window->label_directoryDiLavoro(), "label_directoryDiLavoro", {20, 20, 140, 20}, ""},
+        {window->gui_labelVersione(), "gui_labelVersione", {20, 180, 440, 36}, ""},
+        {window->gui_scegliDirectory(), "gui_scegliDirectory", {298, 52, 162, 32}, "Scegli la cartella di lavoro"},
+        {window->gui_aggiornaDirectory(), "gui_aggiornaDirectory", {298, 94, 162, 32}, "Aggiorna il database di lavoro"},
+        {window->gui_directoryDiLavoro(), "gui_directoryDiLavoro", {20, 52, 266, 72}, "Cartella di lavoro corrente"},
+        {window->ProgressBar1(), "ProgressBar1", {20, 136, 266, 20}, ""},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.control->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(c.control->geometry(), c.geometry);
+        EXPECT_EQ(c.control->toolTip(), QString::fromUtf8(c.toolTip));
+        EXPECT_TRUE(c.control->isEnabled());
+    }
+    EXPECT_EQ(window->gui_controllaVersione()->text(), QStringLiteral("Controlla versione"));
+    EXPECT_EQ(window->gui_scegliDirectory()->text(), QStringLiteral("Scegli cartella..."));
+    EXPECT_EQ(window->gui_aggiornaDirectory()->text(), QStringLiteral("Aggiorna database"));
+    EXPECT_EQ(window->label_directoryDiLavoro()->text(), QStringLiteral("Cartella di lavoro:"));
+    EXPECT_EQ(window->gui_controllaVersione()->focusPolicy(), Qt::NoFocus);
+    for (const QPushButton *button : {window->gui_controllaVersione(), window->gui_scegliDirectory(), window->gui_aggiornaDirectory()})
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+    EXPECT_EQ(window->gui_labelVersione()->text(), QString());
+    EXPECT_EQ(window->gui_labelVersione()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(window->gui_labelVersione()->font().bold());
+    EXPECT_EQ(window->ProgressBar1()->maximum(), 100);
+    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    // The monitor ticks from the start.
+    EXPECT_TRUE(window->timer_importaFatture()->isActive());
+    EXPECT_EQ(window->timer_importaFatture()->interval(), 1000);
+    EXPECT_EQ(preferenzeWindow::instance(), window);
+}
+
+TEST_F(PreferenzeWindowTest, FolderChooserAndTheStoredFolder)
+{
+    PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QStringLiteral("/srv/fatture"));
+    preferenzeWindow *window = preferenzeWindow::instance();
+    EXPECT_EQ(window->gui_directoryDiLavoro()->toPlainText(), QStringLiteral("/srv/fatture"));
+
+    const QString prefix = QStringLiteral("preferenzeWindow.gui_scegliDirectory.Action - directory di lavoro cambiata: ");
+    DialogSeam::setNextFolder(QString());
+    window->gui_scegliDirectory()->click();
+    EXPECT_EQ(window->gui_directoryDiLavoro()->toPlainText(), QStringLiteral("/srv/fatture"));
+    EXPECT_EQ(logLines(m_current).last(), prefix + QStringLiteral("/srv/fatture"));
+    EXPECT_EQ(DialogSeam::lastRequest().folder, QStringLiteral("/srv/fatture"));
+
+    DialogSeam::setNextFolder(folder());
+    window->gui_scegliDirectory()->click();
+    EXPECT_EQ(window->gui_directoryDiLavoro()->toPlainText(), QDir::toNativeSeparators(folder()));
+    EXPECT_EQ(logLines(m_current).last(), prefix + QDir::toNativeSeparators(folder()));
+    // Only closing stores it, in memory.
+    EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/srv/fatture"));
+
+    window->gui_directoryDiLavoro()->setPlainText(QStringLiteral("/scritta/a mano"));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/scritta/a mano"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(preferenzeWindow::existing(), nullptr);
+    EXPECT_EQ(preferenzeWindow::instance()->gui_directoryDiLavoro()->toPlainText(), QStringLiteral("/scritta/a mano"));
+}
+
+// The whole road: the published examples and envelopes of them are imported, the monitor
+// reports, the window refuses to close meanwhile, and on closing the main window lists the
+// suppliers. A second import with a bad file fails naming it and the lists keep the rows.
+TEST_F(PreferenzeWindowTest, ImportThroughTheWindowFillsTheMainWindowsLists)
+{
+    const QString samples = TestPaths::samplesDir();
+    if (samples.isEmpty())
+        GTEST_SKIP() << "the published examples are not here";
+    const QDir published(samples);
+    int invoices = 0;
+    for (const QString &name : published.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile source(published.filePath(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        put(name, bytes);
+        if (name.contains(QStringLiteral("_MT_")))
+            continue;
+        ++invoices;
+        if (name.contains(QStringLiteral("FPR01"))) {
+            put(name + QStringLiteral(".p7m"), EnvelopeMaker::make(bytes, EnvelopeMaker::Form::CmsDer));
+            ++invoices;
+        }
+        if (name.contains(QStringLiteral("FPA01"))) {
+            put(name + QStringLiteral(".p7m"), EnvelopeMaker::make(bytes, EnvelopeMaker::Form::Base64Lines76));
+            ++invoices;
+        }
+    }
+    ASSERT_GT(invoices, 2);
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainWindow *main = mainWindow::instance();
+    EXPECT_EQ(main->listbox_fornitori()->rowCount(), 0);
+
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_directoryDiLavoro()->setPlainText(folder());
+    window->gui_aggiornaDirectory()->click();
+    expectButtonsEnabled(window, false);
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione in corso..."));
+    EXPECT_EQ(window->directoryDiLavoroThread(), folder());
+    // While the import runs the window stays, without a word, whether closed or escaped.
+    EXPECT_FALSE(window->close());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(preferenzeWindow::existing(), window);
+    EXPECT_EQ(messageWindow::existing(), nullptr);
+
+    ASSERT_TRUE(waitFor([] { return messageWindow::existing() && messageWindow::existing()->isVisible(); }, 20000));
+    const QString loaded = QStringLiteral("Importazione terminata: ho caricato %1 fatture").arg(invoices);
+    EXPECT_EQ(message(), (QStringList{QStringLiteral("Importazione terminata con successo"), kImportPlace,
+                                      loaded + QStringLiteral("\r\nPuoi chiudere la finestra di preferenze.")}));
+    EXPECT_EQ(messageWindow::existing()->backdrop(), Pictures::message_OK());
+    EXPECT_EQ(window->gui_labelVersione()->text(), loaded);
+    EXPECT_EQ(window->ProgressBar1()->value(), 100);
+    EXPECT_FALSE(window->timer_importaFatture()->isActive());
+    expectButtonsEnabled(window, true);
+    dismissMessageWindow();
+
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), folder());
+    auto countedInvoices = [main] {
+        int counted = 0;
+        for (const QStringList &row : rowsOf(main->listbox_fornitori()))
+            counted += row.value(0).toInt();
+        return counted;
+    };
+    EXPECT_GT(main->listbox_fornitori()->rowCount(), 0);
+    EXPECT_EQ(countedInvoices(), invoices);
+
+    // The second import meets a file that is no invoice.
+    put(QStringLiteral("Thumbs.db"), QByteArray(512, '\0'));
+    window = preferenzeWindow::instance();
+    importAndWait(window, folder());
+    EXPECT_EQ(message(), (QStringList{QStringLiteral("Non riesco a caricare una fattura!"), kImportPlace,
+                                      QStringLiteral("Il file 'Thumbs.db' non è di tipo fattura\r\nIl programma non ha terminato la "
+                                                     "scansione e non è riuscito a creare un database utilizzabile")}));
+    EXPECT_EQ(messageWindow::existing()->backdrop(), Pictures::message_KO());
+    EXPECT_EQ(window->gui_labelVersione()->text(),
+              QStringLiteral("Importazione FALLITA: dentro alla cartella ci sono dei file che non sono fatture elettroniche"));
+    EXPECT_EQ(window->ProgressBar1()->value(), 0);
+    EXPECT_FALSE(window->timer_importaFatture()->isActive());
+    expectButtonsEnabled(window, true);
+    dismissMessageWindow();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(countedInvoices(), invoices);
+}
+
+// Success shows on the tick after the one that first sees the end; a new import after a
+// failure shows no failure until it fails itself.
+TEST_F(PreferenzeWindowTest, MonitorTicks)
+{
+    put(QStringLiteral("rotta.xml"), QByteArrayLiteral("<FatturaElettronica>"));
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_directoryDiLavoro()->setPlainText(folder());
+    window->gui_aggiornaDirectory()->click();
+    window->timer_importaFatture()->stop();
+    ASSERT_TRUE(waitFor([window] { return !window->thread_importaFatture()->isRunning(); }));
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(message().value(0), QStringLiteral("Non riesco a caricare una fattura!"));
+    dismissMessageWindow();
+
+    QFile::remove(folder() + QStringLiteral("/rotta.xml"));
+    put(QStringLiteral("buona.xml"), InvoiceBuilder::xml({}));
+    window->gui_aggiornaDirectory()->click();
+    window->timer_importaFatture()->stop();
+    // A tick at once sees a fresh report, not the failure before.
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(messageWindow::existing(), nullptr);
+    ASSERT_TRUE(waitFor([window] { return !window->thread_importaFatture()->isRunning(); }));
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(window->ProgressBar1()->value(), 100);
+    EXPECT_EQ(messageWindow::existing(), nullptr);
+    expectButtonsEnabled(window, false);
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
+    expectButtonsEnabled(window, true);
+}
+
+// The ends that no file causes get their own words, and the archive keeps its rows.
+TEST_F(PreferenzeWindowTest, OtherFailuresAreToldAsWhatTheyAre)
+{
+    const struct {
+        const char *what;
+        std::function<QString(PreferenzeWindowTest &)> prepare; // gives the folder text
+        QString cosa;
+        QString spiegaStart;
+        QString status;
+    } cases[] = {
+        {"missing folder", [](PreferenzeWindowTest &t) { return t.folder() + QStringLiteral("/mancante"); },
+         QStringLiteral("Non trovo la cartella di lavoro!"), QStringLiteral("La cartella '%1/mancante' non esiste o non si può leggere\r\n"),
+         QStringLiteral("Importazione FALLITA: la cartella di lavoro non esiste o non si può leggere")},
+        {"no archive", [](PreferenzeWindowTest &t) {
+             QFile::remove(kArchive);
+             t.put(QStringLiteral("a.xml"), InvoiceBuilder::xml({}));
+             return t.folder();
+         },
+         QStringLiteral("Non riesco ad aprire il database!"), QStringLiteral("Errore: "),
+         QStringLiteral("Importazione FALLITA: il database non si può aprire")},
+        {"no table", [](PreferenzeWindowTest &t) {
+             SqliteDatabase database(kArchive);
+             database.connect();
+             database.execute(QStringLiteral("DROP TABLE fatture;"));
+             database.commit();
+             t.put(QStringLiteral("a.xml"), InvoiceBuilder::xml({}));
+             return t.folder();
+         },
+         QStringLiteral("Non riesco ad aggiornare il database!"), QStringLiteral("Errore: no such table: fatture\r\n"),
+         QStringLiteral("Importazione FALLITA: il database non è stato aggiornato")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeArchive(m_current, QStringLiteral("INSERT INTO fatture VALUES (0,'v.xml','/v.xml','Vecchio','1','2018-01-01','C');"));
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        const QString folderText = c.prepare(*this);
+        preferenzeWindow *window = preferenzeWindow::instance();
+        importAndWait(window, folderText);
+        const QStringList shown = message();
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown.at(0), c.cosa);
+        EXPECT_EQ(shown.at(1), kImportPlace);
+        EXPECT_TRUE(shown.at(2).startsWith(QString(c.spiegaStart).replace(QStringLiteral("%1"), folder()))) << shown.at(2).toStdString();
+        EXPECT_EQ(window->gui_labelVersione()->text(), c.status);
+        expectButtonsEnabled(window, true);
+        dismissMessageWindow();
+        if (QFile::exists(kArchive)) {
+            SqliteDatabase database(kArchive);
+            ASSERT_TRUE(database.connect());
+            const auto rows = database.select(QStringLiteral("SELECT fornitore FROM fatture;"));
+            if (rows) {
+                EXPECT_EQ(*rows, SqliteDatabase::Rows({{QStringLiteral("Vecchio")}}));
+            }
+        }
+        EXPECT_TRUE(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PreferenzeWindowTest, VersionCheckAnswers)
+{
+    LoopbackHttpServer server;
+    qputenv("CARTEGGIARIA_PROBE_URL", (server.address() + QStringLiteral("/")).toUtf8());
+    qputenv("CARTEGGIARIA_SITE_URL", server.address().toUtf8());
+    const QString newer = QStringLiteral("Esiste una versione aggiornata online, la ");
+    const QString site = QStringLiteral("\r\nPuoi scaricarla su ") + server.address();
+    const QString current = QStringLiteral("Possiedi già la versione più aggiornata");
+    const struct {
+        const char *what;
+        int status;
+        QByteArray body;
+        QString label;
+    } cases[] = {
+        {"newer, with news", 200, "1.2\r\nNovità", newer + QStringLiteral("1.2\r\nNovità") + site},
+        {"the same version", 200, "1.1", current},
+        {"an older one", 200, "1.0", current},
+        {"nothing", 200, "", current},
+        {"no number", 200, "<html>versione 9</html>", current},
+        {"markup stays text", 200, "2 <b>grassetto</b>", newer + QStringLiteral("2 <b>grassetto</b>") + site},
+        {"missing file", 404, "9", current},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setAnswer(c.status, c.body);
+        window->gui_controllaVersione()->click();
+        EXPECT_EQ(window->gui_labelVersione()->text(), c.label);
+        EXPECT_EQ(logLines(m_current).last(), kVersionLogLine);
+        EXPECT_EQ(messageWindow::existing(), nullptr);
+    }
+    EXPECT_EQ(server.requests().mid(0, 2), (QStringList{QStringLiteral("HEAD / HTTP/1.1"), QStringLiteral("GET /VersioneCarteggiaria.txt HTTP/1.1")}));
+
+    // An endless answer is read no further than 64 KiB.
+    server.setAnswer(200, "2 " + QByteArray(1024 * 1024, 'x'));
+    window->gui_controllaVersione()->click();
+    EXPECT_TRUE(window->gui_labelVersione()->text().startsWith(newer + QStringLiteral("2 xxx"))) << window->gui_labelVersione()->text().left(200).toStdString();
+    EXPECT_LE(window->gui_labelVersione()->text().size(), 64 * 1024 + newer.size() + site.size());
+}
+
+TEST_F(PreferenzeWindowTest, VersionCheckOffline)
+{
+    // A port nobody listens on, and a server that never answers: both in about a second.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    LoopbackHttpServer silent;
+    silent.setSilent(true);
+    const QString probes[] = {QStringLiteral("http://127.0.0.1:%1/").arg(port), silent.address() + QStringLiteral("/")};
+
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_labelVersione()->setText(QStringLiteral("com'era"));
+    for (const QString &probe : probes) {
+        SCOPED_TRACE(probe.toStdString());
+        qputenv("CARTEGGIARIA_PROBE_URL", probe.toUtf8());
+        const int logged = logLines(m_current).size();
+        QElapsedTimer clock;
+        clock.start();
+        window->gui_controllaVersione()->click();
+        EXPECT_LT(clock.elapsed(), 2500);
+        EXPECT_EQ(message(), (QStringList{QStringLiteral("Sembra che tu non sia connesso online..."),
+                                          QStringLiteral("Locazione: preferenzeWindow.gui_controllaVersione.Action"),
+                                          QStringLiteral("Non riesco a controllare la presenza di una versione aggiornata!")}));
+        EXPECT_EQ(messageWindow::existing()->backdrop(), Pictures::message_Warning());
+        EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("com'era"));
+        EXPECT_EQ(logLines(m_current).size(), logged);
+        dismissMessageWindow();
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// A private X display (Xvfb) with a real window manager (Openbox) on it, for the behaviour
+// that shows only under one: maximised windows, title-bar boxes, stacking. Started before
+// the application object, which then connects to it; stopped when the object goes.
+class DesktopSession
+{
+public:
+    DesktopSession() = default;
+    ~DesktopSession();
+    DesktopSession(const DesktopSession &) = delete;
+    DesktopSession &operator=(const DesktopSession &) = delete;
+
+    // Starts both and points DISPLAY at the display. False, with the reason, when a program
+    // is missing or does not come up.
+    bool start(QString *why);
+
+    // What the window manager and the X server say, through xprop: the property's value
+    // text after "=" (or after ":" for a window list), empty when unset.
+    static QString property(unsigned long long window, const char *name);
+    static QString rootProperty(const char *name);
+    // The client windows from bottom to top, as the window manager stacks them.
+    static QList<unsigned long long> stacking();
+
+private:
+    pid_t m_server = 0;
+    pid_t m_windowManager = 0;
+};

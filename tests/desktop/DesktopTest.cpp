@@ -1,0 +1,176 @@
+// What the user sees under a real window manager: these tests start their own X display and
+// Openbox, and read back what the window manager reports about the program's windows.
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "app/Pictures.h"
+#include "app/PreferencesModule.h"
+#include "app/messageWindow.h"
+#include "browser/mainWindow.h"
+
+#include "tests/desktop/DesktopSession.h"
+#include "tests/support/AppOutput.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WorkingFolder.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString g_noDesktop;
+
+#define REQUIRE_DESKTOP()                                                                                              \
+    if (!g_noDesktop.isEmpty())                                                                                        \
+    GTEST_SKIP() << "No window manager to test under: " << g_noDesktop.toStdString()
+
+bool isMaximised(QWidget *window)
+{
+    const QString state = DesktopSession::property(window->winId(), "_NET_WM_STATE");
+    return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
+        && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// The window manager has taken the window in once it says what the user may do with it.
+bool isManaged(QWidget *window)
+{
+    return window->isVisible()
+        && !DesktopSession::property(window->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+}
+
+class DesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PreferencesModule::setApplicationDataFolder(m_config.path());
+        PreferencesModule::Initialize(QStringLiteral("PreferenzeCarteggiaria"));
+        PreferencesModule::Preferences()->Load();
+        PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QString());
+    }
+    void TearDown() override { dismissMessageWindow(); }
+
+    QTemporaryDir m_config;
+    WorkingFolder m_folder;
+};
+
+TEST_F(DesktopTest, TheMainWindowFillsTheScreenOnceItsViewHasDrawn)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
+    // The view's first drawing replaces the native window shortly after it is shown; the state
+    // must hold after that, as the window manager sees it.
+    ASSERT_TRUE(waitFor([window] { return !window->HTMLVisore()->findChildren<QWidget *>().isEmpty(); }));
+    QTest::qWait(1500);
+    EXPECT_TRUE(waitFor([window] { return isMaximised(window); }, 5000))
+        << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
+    window->close();
+    dismissMessageWindow();
+}
+
+// Openbox offers to close and minimise every window with a title bar, whatever the window
+// asks for; the message makes both harmless, and its title bar carries no text.
+TEST_F(DesktopTest, TheMessageWindowHasNoTitleAndStaysOnScreen)
+{
+    REQUIRE_DESKTOP();
+    App::mostraBox(QStringLiteral("Attenzione"), QStringLiteral("Locazione: prova"), QStringLiteral("Spiegazione"), 2);
+    messageWindow *message = messageWindow::existing();
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(waitFor([message] { return isManaged(message); }));
+
+    const QString actions = DesktopSession::property(message->winId(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE"))) << actions.toStdString();
+
+    // xprop shows the text in double quotes.
+    const QString title = DesktopSession::property(message->winId(), "_NET_WM_NAME");
+    EXPECT_TRUE(QString(title).remove(QLatin1Char('"')).trimmed().isEmpty()) << title.toStdString();
+
+    message->showMinimized();
+    QTest::qWait(1000);
+    EXPECT_TRUE(waitFor([message] {
+        return !DesktopSession::property(message->winId(), "_NET_WM_STATE").contains(QStringLiteral("HIDDEN"));
+    }, 5000)) << DesktopSession::property(message->winId(), "_NET_WM_STATE").toStdString();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(messageWindow::existing(), message);
+}
+
+TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
+
+    bool checked = false;
+    QList<unsigned long long> stackingSeen;
+    unsigned long long messageId = 0;
+    unsigned long long dialogId = 0;
+    QTimer::singleShot(0, window, [&] {
+        QFileDialog *dialog = nullptr;
+        messageWindow *message = nullptr;
+        waitFor([&] {
+            dialog = window->findChild<QFileDialog *>();
+            message = messageWindow::existing();
+            return dialog && message && isManaged(dialog) && isManaged(message);
+        });
+        if (dialog && message) {
+            QTest::qWait(500);
+            messageId = message->winId();
+            dialogId = dialog->winId();
+            stackingSeen = DesktopSession::stacking();
+            checked = true;
+            message->PushButton1()->click();
+        }
+        if (dialog)
+            dialog->reject();
+    });
+    window->scegliECaricaFattura();
+
+    ASSERT_TRUE(checked);
+    const qsizetype messageAt = stackingSeen.indexOf(messageId);
+    const qsizetype dialogAt = stackingSeen.indexOf(dialogId);
+    ASSERT_GE(messageAt, 0);
+    ASSERT_GE(dialogAt, 0);
+    EXPECT_GT(messageAt, dialogAt);
+    window->close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    DesktopSession desktop;
+    QString why;
+    if (desktop.start(&why)) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        g_noDesktop = why;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    int result = 0;
+    {
+        App app(argc, argv);
+        Pictures::setFolder(QDir(TestPaths::runDir()).filePath(QStringLiteral("resources")));
+        QTemporaryDir config;
+        WorkingFolder folder;
+        PreferencesModule::setApplicationDataFolder(config.path());
+        QCoreApplication::processEvents();
+        MainMenuBar::instance();
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}

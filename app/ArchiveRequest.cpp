@@ -6,7 +6,7 @@
 namespace ArchiveRequest {
 
 std::optional<TextTable> run(const Texts &texts, const ArchiveQueries::Statement &statement,
-                                        const std::function<void()> &prepare)
+                             const std::function<void()> &prepare)
 {
     SqliteDatabase database(QStringLiteral("dbFatture.sqlite"));
     if (!database.connect()) {

@@ -26,6 +26,6 @@ struct Texts {
 // The rows, or nothing when the archive could not be opened or the statement failed (both
 // already reported). `prepare` runs once the archive is open, before the statement is logged.
 std::optional<TextTable> run(const Texts &texts, const ArchiveQueries::Statement &statement,
-                                        const std::function<void()> &prepare = {});
+                             const std::function<void()> &prepare = {});
 
 } // namespace ArchiveRequest

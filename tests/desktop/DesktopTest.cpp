@@ -3,9 +3,11 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/aboutWindow.h"
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
+#include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
 
 #include "tests/desktop/DesktopSession.h"
@@ -47,6 +49,11 @@ bool isManaged(QWidget *window)
 {
     return window->isVisible()
         && !DesktopSession::property(window->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+}
+
+bool isHidden(QWidget *window)
+{
+    return DesktopSession::property(window->winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
 class DesktopTest : public ::testing::Test
@@ -98,13 +105,62 @@ TEST_F(DesktopTest, TheMessageWindowHasNoTitleAndStaysOnScreen)
     const QString title = DesktopSession::property(message->winId(), "_NET_WM_NAME");
     EXPECT_TRUE(QString(title).remove(QLatin1Char('"')).trimmed().isEmpty()) << title.toStdString();
 
-    message->showMinimized();
+    // Minimised by the window manager, as its box does: the program is not asked.
+    ASSERT_TRUE(waitFor([message] { return message->isActiveWindow(); }));
+    QTest::qWait(500);
+    DesktopSession::minimise(message->winId());
     QTest::qWait(1000);
-    EXPECT_TRUE(waitFor([message] {
-        return !DesktopSession::property(message->winId(), "_NET_WM_STATE").contains(QStringLiteral("HIDDEN"));
-    }, 5000)) << DesktopSession::property(message->winId(), "_NET_WM_STATE").toStdString();
+    EXPECT_TRUE(waitFor([message] { return !isHidden(message); }, 5000))
+        << DesktopSession::property(message->winId(), "_NET_WM_STATE").toStdString();
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(messageWindow::existing(), message);
+}
+
+// The preferences window blocks the main window as long as it is open: minimised, it would
+// leave the program blocked with nothing on screen to answer.
+TEST_F(DesktopTest, ThePreferencesWindowStaysOnScreen)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
+    preferenzeWindow *preferences = preferenzeWindow::instance();
+    ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences) && preferences->isActiveWindow(); }));
+    QTest::qWait(500);
+
+    DesktopSession::minimise(preferences->winId());
+    QTest::qWait(1000);
+    EXPECT_TRUE(waitFor([preferences] { return !isHidden(preferences); }, 5000))
+        << DesktopSession::property(preferences->winId(), "_NET_WM_STATE").toStdString();
+    EXPECT_TRUE(preferences->isVisible());
+    EXPECT_EQ(preferenzeWindow::existing(), preferences);
+    preferences->close();
+    window->close();
+    dismissMessageWindow();
+}
+
+// The user may minimise the about window; choosing "Informazioni su..." again brings that
+// same window back into sight.
+TEST_F(DesktopTest, InformazioniSuBringsBackTheMinimisedAboutWindow)
+{
+    REQUIRE_DESKTOP();
+    ASSERT_TRUE(App::instance()->_FileAbout_Action());
+    aboutWindow *about = aboutWindow::existing();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(waitFor([about] { return isManaged(about); }));
+    // Once the window has come forward, nothing of the opening is left to undo the minimising.
+    ASSERT_TRUE(waitFor([about] { return about->isActiveWindow(); }));
+    QTest::qWait(500);
+    DesktopSession::minimise(about->winId());
+    ASSERT_TRUE(waitFor([about] { return isHidden(about); }, 5000));
+    // The program learns of it a moment later.
+    QTest::qWait(500);
+
+    ASSERT_TRUE(App::instance()->_FileAbout_Action());
+    EXPECT_EQ(aboutWindow::existing(), about);
+    EXPECT_TRUE(waitFor([about] { return !isHidden(about); }, 5000))
+        << DesktopSession::property(about->winId(), "_NET_WM_STATE").toStdString();
+    EXPECT_FALSE(about->isMinimized());
+    about->close();
 }
 
 TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)

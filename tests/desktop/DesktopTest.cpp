@@ -56,6 +56,26 @@ bool isHidden(QWidget *window)
     return DesktopSession::property(window->winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
+// Minimises the window through the window manager, as its title-bar box does, once the window
+// has come forward: nothing of its opening is then left to undo the minimising.
+bool minimiseOnceActive(QWidget *window)
+{
+    if (!waitFor([window] { return window->isActiveWindow(); }))
+        return false;
+    QTest::qWait(500);
+    DesktopSession::minimise(window->winId());
+    return true;
+}
+
+// The window is on screen a moment after the window manager minimised it.
+::testing::AssertionResult comesBack(QWidget *window)
+{
+    QTest::qWait(1000);
+    if (waitFor([window] { return !isHidden(window); }, 5000) && window->isVisible())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
+}
+
 class DesktopTest : public ::testing::Test
 {
 protected:
@@ -105,14 +125,8 @@ TEST_F(DesktopTest, TheMessageWindowHasNoTitleAndStaysOnScreen)
     const QString title = DesktopSession::property(message->winId(), "_NET_WM_NAME");
     EXPECT_TRUE(QString(title).remove(QLatin1Char('"')).trimmed().isEmpty()) << title.toStdString();
 
-    // Minimised by the window manager, as its box does: the program is not asked.
-    ASSERT_TRUE(waitFor([message] { return message->isActiveWindow(); }));
-    QTest::qWait(500);
-    DesktopSession::minimise(message->winId());
-    QTest::qWait(1000);
-    EXPECT_TRUE(waitFor([message] { return !isHidden(message); }, 5000))
-        << DesktopSession::property(message->winId(), "_NET_WM_STATE").toStdString();
-    EXPECT_TRUE(message->isVisible());
+    ASSERT_TRUE(minimiseOnceActive(message));
+    EXPECT_TRUE(comesBack(message));
     EXPECT_EQ(messageWindow::existing(), message);
 }
 
@@ -124,14 +138,10 @@ TEST_F(DesktopTest, ThePreferencesWindowStaysOnScreen)
     mainWindow *window = mainWindow::instance();
     ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
     preferenzeWindow *preferences = preferenzeWindow::instance();
-    ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences) && preferences->isActiveWindow(); }));
-    QTest::qWait(500);
+    ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences); }));
 
-    DesktopSession::minimise(preferences->winId());
-    QTest::qWait(1000);
-    EXPECT_TRUE(waitFor([preferences] { return !isHidden(preferences); }, 5000))
-        << DesktopSession::property(preferences->winId(), "_NET_WM_STATE").toStdString();
-    EXPECT_TRUE(preferences->isVisible());
+    ASSERT_TRUE(minimiseOnceActive(preferences));
+    EXPECT_TRUE(comesBack(preferences));
     EXPECT_EQ(preferenzeWindow::existing(), preferences);
     preferences->close();
     window->close();
@@ -147,18 +157,14 @@ TEST_F(DesktopTest, InformazioniSuBringsBackTheMinimisedAboutWindow)
     aboutWindow *about = aboutWindow::existing();
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(waitFor([about] { return isManaged(about); }));
-    // Once the window has come forward, nothing of the opening is left to undo the minimising.
-    ASSERT_TRUE(waitFor([about] { return about->isActiveWindow(); }));
-    QTest::qWait(500);
-    DesktopSession::minimise(about->winId());
+    ASSERT_TRUE(minimiseOnceActive(about));
     ASSERT_TRUE(waitFor([about] { return isHidden(about); }, 5000));
     // The program learns of it a moment later.
     QTest::qWait(500);
 
     ASSERT_TRUE(App::instance()->_FileAbout_Action());
     EXPECT_EQ(aboutWindow::existing(), about);
-    EXPECT_TRUE(waitFor([about] { return !isHidden(about); }, 5000))
-        << DesktopSession::property(about->winId(), "_NET_WM_STATE").toStdString();
+    EXPECT_TRUE(comesBack(about));
     EXPECT_FALSE(about->isMinimized());
     about->close();
 }

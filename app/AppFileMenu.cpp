@@ -11,9 +11,11 @@
 
 namespace {
 
-// A window that is already open comes forward as it is: never a second one.
+// A window that is already open comes forward as it is: never a second one. One the user has
+// minimised is brought back first; asking it to come forward is not enough for that.
 void bringForward(QWidget *window)
 {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

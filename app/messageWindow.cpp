@@ -2,12 +2,12 @@
 
 #include "platform/CentredWindow.h"
 #include "platform/LayoutFonts.h"
+#include "platform/StayInSight.h"
 #include "ui_messageWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QTimer>
 #include <QWindow>
 
 QPointer<messageWindow> messageWindow::s_instance;
@@ -21,6 +21,7 @@ messageWindow::messageWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(600, 239);
+    StayInSight::install(this);
     // The title bar carries no text. An empty title would show the application's name
     // instead, so the title is one blank.
     setWindowTitle(QStringLiteral(" "));
@@ -105,15 +106,6 @@ void messageWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-// A window manager may offer to minimise any window; a minimised message would block the
-// program with nothing on screen, so it comes back at once.
-void messageWindow::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
 }
 
 // The window is deleted later, when the event loop comes back; from this moment on the next

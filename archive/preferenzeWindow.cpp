@@ -9,6 +9,7 @@
 #include "platform/CentredWindow.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
+#include "platform/StayInSight.h"
 #include "platform/TextFunctions.h"
 #include "platform/WebAddresses.h"
 
@@ -55,6 +56,7 @@ preferenzeWindow::preferenzeWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(480, 236);
+    StayInSight::install(this);
 
     m_ui->gui_controllaVersione->setIcon(iconOf(Pictures::help_24()));
     m_ui->gui_scegliDirectory->setIcon(iconOf(Pictures::foldr_24()));

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -142,4 +145,29 @@ QList<unsigned long long> DesktopSession::stacking()
     while (it.hasNext())
         windows.append(it.next().captured().toULongLong(nullptr, 16));
     return windows;
+}
+
+void DesktopSession::minimise(unsigned long long window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    static const char changeState[] = "WM_CHANGE_STATE";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof changeState - 1, changeState), nullptr);
+    if (!atom)
+        return;
+    // ICCCM: a client message to the root window asking for the iconic state (3).
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window);
+    event.type = atom->atom;
+    event.data.data32[0] = 3;
+    free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
 }

@@ -26,6 +26,9 @@ public:
     static QString rootProperty(const char *name);
     // The client windows from bottom to top, as the window manager stacks them.
     static QList<unsigned long long> stacking();
+    // Asks the window manager to minimise the window, the way its title-bar box or a task bar
+    // does: the program itself is not asked.
+    static void minimise(unsigned long long window);
 
 private:
     pid_t m_server = 0;

@@ -3,9 +3,11 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/aboutWindow.h"
 #include "app/Pictures.h"
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
+#include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
 
 #include "tests/desktop/DesktopSession.h"
@@ -47,6 +49,31 @@ bool isManaged(QWidget *window)
 {
     return window->isVisible()
         && !DesktopSession::property(window->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+}
+
+bool isHidden(QWidget *window)
+{
+    return DesktopSession::property(window->winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+// Minimises the window through the window manager, as its title-bar box does, once the window
+// has come forward: nothing of its opening is then left to undo the minimising.
+bool minimiseOnceActive(QWidget *window)
+{
+    if (!waitFor([window] { return window->isActiveWindow(); }))
+        return false;
+    QTest::qWait(500);
+    DesktopSession::minimise(window->winId());
+    return true;
+}
+
+// The window is on screen a moment after the window manager minimised it.
+::testing::AssertionResult comesBack(QWidget *window)
+{
+    QTest::qWait(1000);
+    if (waitFor([window] { return !isHidden(window); }, 5000) && window->isVisible())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
 }
 
 class DesktopTest : public ::testing::Test
@@ -98,13 +125,48 @@ TEST_F(DesktopTest, TheMessageWindowHasNoTitleAndStaysOnScreen)
     const QString title = DesktopSession::property(message->winId(), "_NET_WM_NAME");
     EXPECT_TRUE(QString(title).remove(QLatin1Char('"')).trimmed().isEmpty()) << title.toStdString();
 
-    message->showMinimized();
-    QTest::qWait(1000);
-    EXPECT_TRUE(waitFor([message] {
-        return !DesktopSession::property(message->winId(), "_NET_WM_STATE").contains(QStringLiteral("HIDDEN"));
-    }, 5000)) << DesktopSession::property(message->winId(), "_NET_WM_STATE").toStdString();
-    EXPECT_TRUE(message->isVisible());
+    ASSERT_TRUE(minimiseOnceActive(message));
+    EXPECT_TRUE(comesBack(message));
     EXPECT_EQ(messageWindow::existing(), message);
+}
+
+// The preferences window blocks the main window as long as it is open: minimised, it would
+// leave the program blocked with nothing on screen to answer.
+TEST_F(DesktopTest, ThePreferencesWindowStaysOnScreen)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
+    preferenzeWindow *preferences = preferenzeWindow::instance();
+    ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences); }));
+
+    ASSERT_TRUE(minimiseOnceActive(preferences));
+    EXPECT_TRUE(comesBack(preferences));
+    EXPECT_EQ(preferenzeWindow::existing(), preferences);
+    preferences->close();
+    window->close();
+    dismissMessageWindow();
+}
+
+// The user may minimise the about window; choosing "Informazioni su..." again brings that
+// same window back into sight.
+TEST_F(DesktopTest, InformazioniSuBringsBackTheMinimisedAboutWindow)
+{
+    REQUIRE_DESKTOP();
+    ASSERT_TRUE(App::instance()->_FileAbout_Action());
+    aboutWindow *about = aboutWindow::existing();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(waitFor([about] { return isManaged(about); }));
+    ASSERT_TRUE(minimiseOnceActive(about));
+    ASSERT_TRUE(waitFor([about] { return isHidden(about); }, 5000));
+    // The program learns of it a moment later.
+    QTest::qWait(500);
+
+    ASSERT_TRUE(App::instance()->_FileAbout_Action());
+    EXPECT_EQ(aboutWindow::existing(), about);
+    EXPECT_TRUE(comesBack(about));
+    EXPECT_FALSE(about->isMinimized());
+    about->close();
 }
 
 TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Keeps a window that blocks the rest of the program out of the minimised state. A window
+// manager may offer to minimise any window, whatever boxes the window asks for; a minimised
+// modal window would leave the program blocked with nothing on screen, so it comes back at once.
+class StayInSight : public QObject
+{
+public:
+    // The watcher lives as long as the window.
+    static void install(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit StayInSight(QWidget *window);
+};

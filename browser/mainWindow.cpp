@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -659,6 +660,15 @@ void mainWindow::setUpHtmlView()
     page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     page->setUrlRequestInterceptor(new LocalOnlyRequestInterceptor(page));
+    // Leaving for the web would only empty the view, which loads nothing from there, while the
+    // window still offers the invoice for printing: a link to the web opens in the browser.
+    connect(page, &QWebEnginePage::navigationRequested, this, [](QWebEngineNavigationRequest &request) {
+        if (LocalOnlyRequestInterceptor::isLocal(request.url()))
+            return;
+        request.reject();
+        if (request.navigationType() == QWebEngineNavigationRequest::LinkClickedNavigation)
+            DialogSeam::openUrl(request.url());
+    });
 }
 
 // The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWebEngineHistory>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -669,6 +670,9 @@ void mainWindow::setUpHtmlView()
         if (request.navigationType() == QWebEngineNavigationRequest::LinkClickedNavigation)
             DialogSeam::openUrl(request.url());
     });
+    // What the view shows is the program's choice alone: the page before was the manual or a
+    // page file that has gone since, and Back would put either in place of the invoice on show.
+    connect(page, &QWebEnginePage::loadFinished, this, [page] { page->history()->clear(); });
 }
 
 // The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,

@@ -683,6 +683,25 @@ TEST_F(MainWindowLoadingTest, ScriptInADescriptionShowsAsText)
     }
 }
 
+// Each render replaces the page file before it, and the manual is no invoice: the view's own
+// Back (its context menu, a mouse's back button) must not bring either up in place of the
+// invoice that the window says is on show.
+TEST_F(MainWindowLoadingTest, BackLeavesTheShownInvoiceInTheView)
+{
+    loadThroughDialog(write(QStringLiteral("fattura.xml"), invoice()));
+    ASSERT_TRUE(waitForPageText(view(), kSupplier));
+    m_window->gui_popUpXSL()->setCurrentText(Stylesheets::AssoSoftware);
+    ASSERT_TRUE(waitFor([&] { return shownPageFile(view()) == expectedPage(invoice(), Stylesheets::AssoSoftware); }));
+    ASSERT_TRUE(waitForPageText(view(), kSupplier));
+    const QUrl page = view()->url();
+
+    view()->triggerPageAction(QWebEnginePage::Back);
+    QTest::qWait(500);
+    EXPECT_EQ(view()->url(), page);
+    EXPECT_TRUE(waitForPageText(view(), kSupplier)) << pageText(view()).left(500).toStdString();
+    expectInvoiceShown(QStringLiteral("fattura.xml"), QStringLiteral("xml"));
+}
+
 // The Ministeriale page ends with a link to the exchange system's web site. The view loads
 // nothing from the web: following the link there would leave it empty while the window still
 // offers to print the invoice. The site opens in the browser, and the invoice stays.

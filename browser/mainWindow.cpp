@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWebEngineHistory>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -659,6 +661,18 @@ void mainWindow::setUpHtmlView()
     page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     page->setUrlRequestInterceptor(new LocalOnlyRequestInterceptor(page));
+    // Leaving for the web would only empty the view, which loads nothing from there, while the
+    // window still offers the invoice for printing: a link to the web opens in the browser.
+    connect(page, &QWebEnginePage::navigationRequested, this, [](QWebEngineNavigationRequest &request) {
+        if (LocalOnlyRequestInterceptor::isLocal(request.url()))
+            return;
+        request.reject();
+        if (request.navigationType() == QWebEngineNavigationRequest::LinkClickedNavigation)
+            DialogSeam::openUrl(request.url());
+    });
+    // What the view shows is the program's choice alone: the page before was the manual or a
+    // page file that has gone since, and Back would put either in place of the invoice on show.
+    connect(page, &QWebEnginePage::loadFinished, this, [page] { page->history()->clear(); });
 }
 
 // The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,

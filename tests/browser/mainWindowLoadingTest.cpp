@@ -683,6 +683,50 @@ TEST_F(MainWindowLoadingTest, ScriptInADescriptionShowsAsText)
     }
 }
 
+// Each render replaces the page file before it, and the manual is no invoice: the view's own
+// Back (its context menu, a mouse's back button) must not bring either up in place of the
+// invoice that the window says is on show.
+TEST_F(MainWindowLoadingTest, BackLeavesTheShownInvoiceInTheView)
+{
+    loadThroughDialog(write(QStringLiteral("fattura.xml"), invoice()));
+    ASSERT_TRUE(waitForPageText(view(), kSupplier));
+    m_window->gui_popUpXSL()->setCurrentText(Stylesheets::AssoSoftware);
+    ASSERT_TRUE(waitFor([&] { return shownPageFile(view()) == expectedPage(invoice(), Stylesheets::AssoSoftware); }));
+    ASSERT_TRUE(waitForPageText(view(), kSupplier));
+    const QUrl page = view()->url();
+
+    view()->triggerPageAction(QWebEnginePage::Back);
+    QTest::qWait(500);
+    EXPECT_EQ(view()->url(), page);
+    EXPECT_TRUE(waitForPageText(view(), kSupplier)) << pageText(view()).left(500).toStdString();
+    expectInvoiceShown(QStringLiteral("fattura.xml"), QStringLiteral("xml"));
+}
+
+// The Ministeriale page ends with a link to the exchange system's web site. The view loads
+// nothing from the web: following the link there would leave it empty while the window still
+// offers to print the invoice. The site opens in the browser, and the invoice stays.
+TEST_F(MainWindowLoadingTest, WebLinkOpensInTheBrowserAndKeepsTheInvoice)
+{
+    QList<QUrl> opened;
+    DialogSeam::setUrlHandler([&opened](const QUrl &address) { opened.append(address); });
+    const QByteArray xml = sourceFile(QStringLiteral("tests/data/invoices/fpr12-completa.xml"));
+    m_window->gui_popUpXSL()->setCurrentText(Stylesheets::Ministeriale);
+    loadThroughDialog(write(QStringLiteral("fattura.xml"), xml));
+    ASSERT_TRUE(waitForPageText(view(), QStringLiteral("Versione prodotta con foglio di stile SdI")));
+    const QUrl page = view()->url();
+
+    // The link is the page's only stop for the keyboard.
+    view()->setFocus();
+    QTest::keyClick(view()->focusProxy(), Qt::Key_Tab);
+    QTest::keyClick(view()->focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.fatturapa.gov.it/"))});
+    QTest::qWait(500);
+    EXPECT_EQ(view()->url(), page);
+    EXPECT_TRUE(pageText(view()).contains(QStringLiteral("FATTURA ELETTRONICA")));
+    DialogSeam::setUrlHandler({});
+}
+
 // A page handed to the view as text stops at 2 MB; an invoice with thousands of lines goes past.
 TEST_F(MainWindowLoadingTest, PageOverTwoMegabytesShows)
 {

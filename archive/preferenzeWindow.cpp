@@ -9,6 +9,7 @@
 #include "platform/CentredWindow.h"
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
+#include "platform/Listbox.h"
 #include "platform/StayInSight.h"
 #include "platform/TextFunctions.h"
 #include "platform/WebAddresses.h"
@@ -152,6 +153,7 @@ void preferenzeWindow::gui_aggiornaDirectory_Action()
     gui_labelVersione()->setText(QStringLiteral("Importazione in corso..."));
     ProgressBar1()->setValue(0);
     m_timer->start();
+    m_importStarted = true;
     m_worker.start(m_directoryDiLavoroThread);
 }
 
@@ -248,8 +250,15 @@ void preferenzeWindow::Event_Close()
 {
     if (PreferencesModule::Prefs *preferences = PreferencesModule::Preferences())
         preferences->Set(kDirLavoro, gui_directoryDiLavoro()->toPlainText());
-    if (mainWindow *window = mainWindow::existing())
-        window->ripopolaListBoxFornitori();
+    mainWindow *window = mainWindow::existing();
+    if (!window)
+        return;
+    window->ripopolaListBoxFornitori();
+    // An import numbers the archive's rows afresh, so the IDs the invoice list still shows
+    // would open other invoices: the list is read again for the same supplier and dates. A
+    // list that shows nothing offers no ID and stays as it is (the manual may be on show).
+    if (m_importStarted && window->listbox_fatture()->rowCount() > 0 && !window->label_listaFatture()->text().isEmpty())
+        App::instance()->queryConDate();
 }
 
 bool preferenzeWindow::IsConnected()

@@ -75,6 +75,8 @@ private:
     QString m_directoryDiLavoroThread;
     // Set while the version check waits for the network: the window must outlive it.
     bool m_checkingVersion = false;
+    // Set once an import has been started from this window: the archive's IDs may have changed.
+    bool m_importStarted = false;
 
     static QPointer<preferenzeWindow> s_instance;
 };

@@ -32,6 +32,11 @@
 
 #include <functional>
 
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString kArchive = QStringLiteral("dbFatture.sqlite");
@@ -313,6 +318,63 @@ TEST_F(PreferenzeWindowTest, ImportThroughTheWindowFillsTheMainWindowsLists)
     dismissMessageWindow();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(countedInvoices(), invoices);
+}
+
+// An import numbers the archive afresh: on closing, the invoice list shows the chosen
+// supplier's invoices again, for the dates on show, with the IDs they now have. Without an
+// import, or with nothing listed, closing leaves the list and the log as they were.
+TEST_F(PreferenzeWindowTest, ClosingAfterAnImportListsTheSuppliersInvoicesWithTheirNewIds)
+{
+    makeArchive(m_current, QStringLiteral("INSERT INTO fatture VALUES (5,'v1.xml','/v1.xml','Verdi S.r.l.','V1','2019-05-01','C');"
+                                          "INSERT INTO fatture VALUES (6,'v2.xml','/v2.xml','Verdi S.r.l.','V2','2019-03-07','C');"));
+    InvoiceBuilder::Invoice verdi;
+    verdi.fornitore = InvoiceBuilder::company(QStringLiteral("Verdi S.r.l."));
+    verdi.numero = QStringLiteral("V2");
+    verdi.data = QStringLiteral("2019-03-07");
+    put(QStringLiteral("a.xml"), InvoiceBuilder::xml(verdi));
+    put(QStringLiteral("b.xml"), InvoiceBuilder::xml({}));
+    verdi.numero = QStringLiteral("V1");
+    verdi.data = QStringLiteral("2019-05-01");
+    put(QStringLiteral("c.xml"), InvoiceBuilder::xml(verdi));
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainWindow *main = mainWindow::instance();
+    main->label_listaFatture()->setText(QStringLiteral("Verdi S.r.l."));
+    main->gui_dataInizio()->setText(QStringLiteral("2019-04-01"));
+    main->gui_dataFine()->setText(QStringLiteral("2019-12-31"));
+    App::instance()->queryConDate();
+    const QList<QStringList> before = {{QStringLiteral("5"), QStringLiteral("V1"), QStringLiteral("2019-05-01")}};
+    ASSERT_EQ(rowsOf(main->listbox_fatture()), before);
+
+    const auto closeWindow = [this](preferenzeWindow *window) {
+        const qsizetype seen = logLines(m_current).size();
+        EXPECT_TRUE(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return logLines(m_current).mid(seen);
+    };
+    EXPECT_EQ(closeWindow(preferenzeWindow::instance()), QStringList());
+    EXPECT_EQ(rowsOf(main->listbox_fatture()), before);
+
+    preferenzeWindow *window = preferenzeWindow::instance();
+    importAndWait(window, folder());
+    EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
+    dismissMessageWindow();
+    EXPECT_EQ(closeWindow(window),
+              (QStringList{QStringLiteral("datarioWindow.vcCalendar1.DateSelected - Database connesso regolarmente"),
+                           QStringLiteral("datarioWindow.vcCalendar1.DateSelected - Caso date 2"),
+                           QStringLiteral("App.queryConDate - SELECT ID, numeroFattura, dataFattura FROM fatture WHERE "
+                                          "fornitore = 'Verdi S.r.l.' AND dataFattura BETWEEN date('2019-04-01') AND "
+                                          "date('2019-12-31');")}));
+    EXPECT_EQ(rowsOf(main->listbox_fatture()), (QList<QStringList>{{QStringLiteral("2"), QStringLiteral("V1"), QStringLiteral("2019-05-01")}}));
+    EXPECT_EQ(main->label_listaFatture()->text(), QStringLiteral("Verdi S.r.l."));
+
+    // An empty list offers no ID to mend.
+    main->listbox_fatture()->deleteAllRows();
+    window = preferenzeWindow::instance();
+    importAndWait(window, folder());
+    dismissMessageWindow();
+    EXPECT_EQ(closeWindow(window), QStringList());
+    EXPECT_EQ(main->listbox_fatture()->rowCount(), 0);
 }
 
 // Success shows on the tick after the one that first sees the end; a new import after a

@@ -24,27 +24,13 @@ QString doubledQuotes(const QString &text)
 
 Statement supplierSearch(const QString &searchText)
 {
-    // Grouping first and then keeping the groups whose name matches gives the same rows as
-    // matching every invoice's supplier before grouping, and compares each name only once.
+    // The text is bound into the very pattern the log shows, so the database compares exactly
+    // as the logged statement would: "%" and "_" stay wildcards, letter case is ignored for A to
+    // Z only. There is no ESCAPE clause, so a backslash is a plain character there as well.
     return {QStringLiteral("SELECT COUNT(*), fornitore FROM fatture WHERE fornitore LIKE '%") + doubledQuotes(searchText)
                 + QStringLiteral("%' GROUP BY fornitore;"),
-            QStringLiteral("SELECT COUNT(*), fornitore FROM fatture WHERE fornitore IS NOT NULL GROUP BY fornitore;"),
-            {}};
-}
-
-TextTable suppliersMatching(TextTable suppliers, const QString &searchText)
-{
-    if (searchText.isEmpty())
-        return suppliers;
-    // An accented letter may come as one character or as a letter and its accent; both sides
-    // are brought to the one-character form before comparing.
-    const QString wanted = searchText.normalized(QString::NormalizationForm_C);
-    TextTable matching(suppliers.columnCount());
-    for (int row = 0; row < suppliers.rowCount(); ++row) {
-        if (suppliers.text(row, 1).normalized(QString::NormalizationForm_C).contains(wanted, Qt::CaseInsensitive))
-            matching.appendRow(suppliers, row);
-    }
-    return matching;
+            QStringLiteral("SELECT COUNT(*), fornitore FROM fatture WHERE fornitore LIKE '%' || ? || '%' GROUP BY fornitore;"),
+            {searchText}};
 }
 
 Statement supplierInvoices(const QString &supplier)

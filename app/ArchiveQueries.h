@@ -22,13 +22,10 @@ struct Statement {
 // Every single quote doubled, as a text inside an SQL string must have it.
 QString doubledQuotes(const QString &text);
 
-// Suppliers whose name holds the search text, with their invoice counts. The statement lists
-// every supplier; suppliersMatching() then keeps the ones the user is looking for.
+// Suppliers whose name is like the search text, with their invoice counts; rows are
+// (count, name). "%" and "_" in the text are wildcards, and letter case counts only outside
+// A to Z.
 Statement supplierSearch(const QString &searchText);
-// The search text is found anywhere in the name, as typed: "%", "_" and "\" are plain
-// characters, and letter case is ignored for every letter, accented ones included ("è" finds
-// "È"), while accents still count ("e" does not find "è"). Rows are (count, name).
-TextTable suppliersMatching(TextTable suppliers, const QString &searchText);
 
 // ID, number and date of every invoice of one supplier, whose name must match exactly.
 Statement supplierInvoices(const QString &supplier);

@@ -228,11 +228,10 @@ QComboBox *mainWindow::gui_popUpXSL() const { return m_ui->gui_popUpXSL; }
 void mainWindow::gui_ricercaFornitori_KeyDown()
 {
     Listbox *list = listbox_fornitori();
-    const QString searchText = gui_ricercaFornitori()->text();
     std::optional<TextTable> suppliers = ArchiveRequest::run(
-        kSearchTexts, ArchiveQueries::supplierSearch(searchText), [list] { list->deleteAllRows(); });
+        kSearchTexts, ArchiveQueries::supplierSearch(gui_ricercaFornitori()->text()), [list] { list->deleteAllRows(); });
     if (suppliers)
-        list->appendRows(ArchiveQueries::suppliersMatching(std::move(*suppliers), searchText));
+        list->appendRows(std::move(*suppliers));
 }
 
 void mainWindow::gui_dataInizioBtn_Action()

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-
 void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -100,62 +97,80 @@ TEST_F(ArchiveQueriesTest, EveryAwkwardNameFindsExactlyItsOwnInvoice)
 }
 
 struct SearchCase {
-    const char *typed;
+    QString typed;
     QStringList found;
 };
 
-TEST_F(ArchiveQueriesTest, SearchFindsWhatIsTypedAnywhereInAnyLetterCase)
+// The rows the statement that runs gives are the rows of the statement the log shows, read
+// by SQLite itself: LIKE ignores case for A to Z only, "%" and "_" are wildcards, and
+// nothing typed can end the quoted pattern.
+TEST_F(ArchiveQueriesTest, SearchGivesTheRowsOfTheLoggedStatement)
 {
-    const Rows suppliers = {
-        {QStringLiteral("3"), QStringLiteral("ALFA S.R.L.")},
-        {QStringLiteral("1"), QStringLiteral("Alfa S.r.l.")},
-        {QStringLiteral("2"), QStringLiteral("ÈLITE CAFFÈ")},
-        {QStringLiteral("1"), QStringLiteral("Elite Caffe")},
-        // The same letter written as a plain "e" followed by the combining accent.
-        {QStringLiteral("1"), QStringLiteral("Perche\u0300 no")},
-        {QStringLiteral("1"), QStringLiteral("Sconto 50% S.r.l.")},
-        {QStringLiteral("1"), QStringLiteral("Sconto 500 S.r.l.")},
-        {QStringLiteral("1"), QStringLiteral("Via_Roma S.n.c.")},
-        {QStringLiteral("1"), QStringLiteral("ViaXRoma S.n.c.")},
-        {QStringLiteral("1"), QStringLiteral("Barra\\Rovescia S.p.A.")},
-        {QStringLiteral("1"), kApostrophe},
+    const QString gothicA = QString::fromUcs4(U"\U0001D504");
+    const QStringList more = {
+        QStringLiteral("ALFA S.R.L."),    QStringLiteral("ALFA S.R.L."), QStringLiteral("Alfa S.r.l."),
+        QStringLiteral("ÈLITE CAFFÈ"),    QStringLiteral("èlite caffè"), QStringLiteral("Elite Caffe"),
+        gothicA + QStringLiteral(" Gotica"),
     };
+    {
+        SqliteDatabase database(kArchive);
+        ASSERT_TRUE(database.connect());
+        for (int i = 0; i < more.size(); ++i) {
+            ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO fatture VALUES (%1, 'g.xml', '/g.xml', '%2', '', '', 'c');")
+                                             .arg(100 + i)
+                                             .arg(ArchiveQueries::doubledQuotes(more.at(i)))));
+        }
+        ASSERT_TRUE(database.commit());
+    }
+    const QString &quotes = kAwkwardNames.at(6);
+    const QString &injection = kAwkwardNames.at(7);
     const SearchCase cases[] = {
-        {"", {}},
-        {"alfa", {QStringLiteral("ALFA S.R.L."), QStringLiteral("Alfa S.r.l.")}},
-        {"s.r.l", {QStringLiteral("ALFA S.R.L."), QStringLiteral("Alfa S.r.l."), QStringLiteral("Sconto 50% S.r.l."), QStringLiteral("Sconto 500 S.r.l.")}},
-        {"caffè", {QStringLiteral("ÈLITE CAFFÈ")}},
-        // An acute accent is not a grave one.
-        {"élite", {}},
-        {"èlite", {QStringLiteral("ÈLITE CAFFÈ")}},
-        {"perchè", {QStringLiteral("Perche\u0300 no")}},
-        {"50%", {QStringLiteral("Sconto 50% S.r.l.")}},
-        {"via_", {QStringLiteral("Via_Roma S.n.c.")}},
-        {"a\\r", {QStringLiteral("Barra\\Rovescia S.p.A.")}},
-        {"DELL'ORTO", {kApostrophe}},
-        {"%", {QStringLiteral("Sconto 50% S.r.l.")}},
+        {QStringLiteral("alfa"), {QStringLiteral("ALFA S.R.L."), QStringLiteral("Alfa S.r.l.")}},
+        // An accented letter finds only itself in the same case.
+        {QStringLiteral("caffè"), {QStringLiteral("èlite caffè")}},
+        {QStringLiteral("CAFFÈ"), {QStringLiteral("ÈLITE CAFFÈ")}},
+        {QStringLiteral("elite"), {QStringLiteral("Elite Caffe")}},
+        {QStringLiteral("50%"), {QStringLiteral("Sconto 50% S.r.l."), QStringLiteral("Sconto 500 S.r.l.")}},
+        {QStringLiteral("via_roma"), {QStringLiteral("Via_Roma S.n.c."), QStringLiteral("ViaXRoma S.n.c.")}},
+        {QStringLiteral("a\\r"), {QStringLiteral("Barra\\Rovescia S.p.A.")}},
+        // Without an escape character a backslash is itself, and "_" any one character.
+        {QStringLiteral("\\_"), {QStringLiteral("Barra\\Rovescia S.p.A.")}},
+        {QStringLiteral("dell'orto"), {kApostrophe}},
+        {QStringLiteral("\"virgolette\""), {quotes}},
+        {QStringLiteral("' OR '1'='1"), {injection}},
+        {QStringLiteral("%' OR 1=1 --"), {}},
+        {gothicA, {gothicA + QStringLiteral(" Gotica")}},
+        {QString(10000, QLatin1Char('l')), {kAwkwardNames.at(8)}},
+        // 40,000 bytes of pattern: long, but within what SQLite's LIKE accepts.
+        {gothicA.repeated(10000), {}},
+    };
+    const auto names = [](const Rows &rows) {
+        QStringList found;
+        for (const QStringList &row : rows)
+            found.append(row.at(1));
+        found.sort();
+        return found;
     };
     for (const SearchCase &c : cases) {
-        SCOPED_TRACE(c.typed);
-        QStringList found;
-        for (const QStringList &row : ArchiveQueries::suppliersMatching(suppliers, QString::fromUtf8(c.typed)).toRows())
-            found.append(row.at(1));
-        if (std::string(c.typed).empty()) {
-            EXPECT_EQ(found.size(), suppliers.size());
-        } else {
-            EXPECT_EQ(found, c.found);
-        }
+        SCOPED_TRACE(c.typed.left(40).toStdString());
+        const Statement statement = ArchiveQueries::supplierSearch(c.typed);
+        const Rows bound = run(statement);
+        SqliteDatabase database(kArchive);
+        ASSERT_TRUE(database.connect());
+        const std::optional<Rows> logged = database.select(statement.logged);
+        ASSERT_TRUE(logged.has_value()) << database.errorString().toStdString();
+        EXPECT_EQ(bound, *logged);
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(names(bound), expected);
     }
-    // Letters without their accents find only the names written without them.
-    EXPECT_EQ(ArchiveQueries::suppliersMatching(suppliers, QStringLiteral("elite caffe")).toRows(),
-              (Rows{{QStringLiteral("1"), QStringLiteral("Elite Caffe")}}));
-}
 
-TEST_F(ArchiveQueriesTest, SearchStatementListsEverySupplierWithItsCount)
-{
-    Rows rows = run(ArchiveQueries::supplierSearch(QStringLiteral("anything")));
-    EXPECT_EQ(rows.size(), kAwkwardNames.size());
-    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const QStringList &row) { return row.at(0) == QStringLiteral("1"); }));
+    // An empty field lists every supplier once with its count; names that differ only in
+    // case stay apart.
+    const Rows all = run(ArchiveQueries::supplierSearch(QString()));
+    EXPECT_EQ(all.size(), kAwkwardNames.size() + more.size() - 1);
+    EXPECT_TRUE(all.contains(QStringList{QStringLiteral("2"), QStringLiteral("ALFA S.R.L.")}));
+    EXPECT_TRUE(all.contains(QStringList{QStringLiteral("1"), QStringLiteral("Alfa S.r.l.")}));
 }
 
 struct DateCase {

@@ -158,11 +158,21 @@ TEST_F(MainWindowListsTest, SearchListsMatchingSuppliersWithTheirCounts)
     search(QStringLiteral("alfa"));
     EXPECT_EQ(sorted(rowsOf(m_window->listbox_fornitori())),
               sorted({{QStringLiteral("2"), QStringLiteral("ALFA S.R.L.")}, {QStringLiteral("1"), QStringLiteral("Alfa S.r.l.")}}));
+    // Accented letters count their case: only the same capital finds a capital.
     search(QStringLiteral("caffè"));
+    EXPECT_EQ(m_window->listbox_fornitori()->rowCount(), 0);
+    search(QStringLiteral("CAFFÈ"));
     EXPECT_EQ(rowsOf(m_window->listbox_fornitori()), (Rows{{QStringLiteral("1"), QStringLiteral("ÈLITE CAFFÈ")}}));
-    // What is typed is looked for as it is: "%" is a percent sign, not "anything".
+    // "%" and "_" typed in the field are wildcards.
     search(QStringLiteral("50%"));
-    EXPECT_EQ(rowsOf(m_window->listbox_fornitori()), (Rows{{QStringLiteral("1"), QStringLiteral("Sconto 50% S.r.l.")}}));
+    EXPECT_EQ(sorted(rowsOf(m_window->listbox_fornitori())),
+              sorted({{QStringLiteral("1"), QStringLiteral("Sconto 50% S.r.l.")}, {QStringLiteral("1"), QStringLiteral("Sconto 500 S.r.l.")}}));
+    search(QStringLiteral("s.r.l_"));
+    EXPECT_EQ(sorted(rowsOf(m_window->listbox_fornitori())),
+              sorted({{QStringLiteral("2"), QStringLiteral("ALFA S.R.L.")},
+                      {QStringLiteral("1"), QStringLiteral("Alfa S.r.l.")},
+                      {QStringLiteral("1"), QStringLiteral("Sconto 50% S.r.l.")},
+                      {QStringLiteral("1"), QStringLiteral("Sconto 500 S.r.l.")}}));
 
     newLogLines();
     search(QStringLiteral("dell'orto"));

@@ -21,6 +21,7 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
+#include <QChildEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -634,6 +635,10 @@ bool mainWindow::eventFilter(QObject *watched, QEvent *event)
         Canvas1_Paint(g);
         return true;
     }
+    if (watched == m_ui->HTMLVisore && event->type() == QEvent::ChildPolished) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->setAcceptDrops(false);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -672,6 +677,14 @@ void mainWindow::setUpHtmlView()
     // What the view shows is the program's choice alone: the page before was the manual or a
     // page file that has gone since, and Back would put either in place of the invoice on show.
     connect(page, &QWebEnginePage::loadFinished, this, [page] { page->history()->clear(); });
+    // Nor does a file dropped on the view take the invoice's place while the labels and the kept
+    // document still speak of it: neither the view nor the widget inside it that draws the page
+    // (made again whenever the engine needs a new one) takes drops, and the page opens none.
+    page->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    HTMLVisore()->setAcceptDrops(false);
+    for (QWidget *child : HTMLVisore()->findChildren<QWidget *>())
+        child->setAcceptDrops(false);
+    HTMLVisore()->installEventFilter(this);
 }
 
 // The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -536,6 +538,45 @@ TEST_F(MainWindowTest, ViewRunsNoScriptAndLoadsNothingRemote)
     view->load(QUrl(remote + QStringLiteral("pagina")));
     QTest::qWait(1000);
     EXPECT_EQ(connections, 0);
+}
+
+// A file dragged from elsewhere and let go over the widget: the window system hands it to the
+// widget under the pointer, or to the nearest of its parents that takes drops, or to none.
+// True when a widget was there to take it.
+bool dropFile(QWidget *window, QWidget *onto, const QString &file)
+{
+    QWidget *target = window->childAt(onto->mapTo(window, onto->rect().center()));
+    while (target && !target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target || !target->acceptDrops())
+        return false;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::LinkAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// The view shows what the program loads: a file dropped on it is not shown in place of the
+// invoice, whose name the labels still give.
+TEST_F(MainWindowTest, FilesDroppedOnTheViewAreNotOpened)
+{
+    m_folder.write(QStringLiteral("mostrata.htm"), QByteArrayLiteral("<html><head><title>mostrata</title></head><body>Fattura</body></html>"));
+    m_folder.write(QStringLiteral("trascinata.xml"), QByteArrayLiteral("<Altro>documento</Altro>"));
+
+    mainWindow *window = mainWindow::instance();
+    setContentSize(window, QSize(1358, 750));
+    QWebEngineView *view = window->HTMLVisore();
+    EXPECT_FALSE(view->settings()->testAttribute(QWebEngineSettings::NavigateOnDropEnabled));
+    view->load(QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("mostrata.htm"))));
+    ASSERT_TRUE(waitFor([&] { return view->title() == QStringLiteral("mostrata"); }));
+    EXPECT_FALSE(dropFile(window, view, m_folder.filePath(QStringLiteral("trascinata.xml"))));
+    EXPECT_EQ(view->title(), QStringLiteral("mostrata"));
 }
 
 struct CloseCase {

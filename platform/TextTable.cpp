@@ -36,14 +36,10 @@ void TextTable::appendText(QByteArrayView utf8)
 
 void TextTable::appendRows(const TextTable &other)
 {
-    for (int row = 0; row < other.rowCount(); ++row)
-        appendRow(other, row);
-}
-
-void TextTable::appendRow(const TextTable &other, int row)
-{
-    for (int column = 0; column < m_columns; ++column)
-        appendText(other.utf8(row, column));
+    for (int row = 0; row < other.rowCount(); ++row) {
+        for (int column = 0; column < m_columns; ++column)
+            appendText(other.utf8(row, column));
+    }
 }
 
 void TextTable::clear()

@@ -29,7 +29,6 @@ public:
     void appendText(QByteArrayView utf8);
     // Rows of another table, cut or padded with empty cells to this one's columns.
     void appendRows(const TextTable &other);
-    void appendRow(const TextTable &other, int row);
     void clear();
 
     // The text of a cell; empty outside the rows and columns.

@@ -55,6 +55,15 @@ protected:
         action->trigger();
     }
 
+    template<typename Window>
+    static int visibleWindows()
+    {
+        int open = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            open += qobject_cast<Window *>(widget) && widget->isVisible() ? 1 : 0;
+        return open;
+    }
+
     QString invoice()
     {
         m_folder.write(QStringLiteral("fattura.xml"), TestPaths::sourceFile(QStringLiteral("tests/data/decoding/invoice.xml")));
@@ -85,10 +94,7 @@ TEST_F(AppFileMenuTest, AboutShowsOneWindowHoweverOftenItIsChosen)
     EXPECT_TRUE(first->isVisible());
     choose("FileAbout");
     EXPECT_EQ(aboutWindow::existing(), first);
-    int open = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        open += qobject_cast<aboutWindow *>(widget) && widget->isVisible() ? 1 : 0;
-    EXPECT_EQ(open, 1);
+    EXPECT_EQ(visibleWindows<aboutWindow>(), 1);
 }
 
 TEST_F(AppFileMenuTest, PreferencesShowOneWindowFromTheShortcutAndTheMenu)
@@ -103,10 +109,7 @@ TEST_F(AppFileMenuTest, PreferencesShowOneWindowFromTheShortcutAndTheMenu)
 
     choose("FilePreferenze");
     EXPECT_EQ(preferenzeWindow::existing(), first);
-    int open = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        open += qobject_cast<preferenzeWindow *>(widget) && widget->isVisible() ? 1 : 0;
-    EXPECT_EQ(open, 1);
+    EXPECT_EQ(visibleWindows<preferenzeWindow>(), 1);
 }
 
 TEST_F(AppFileMenuTest, OpenLoadsTheChosenFileLikeTheButton)

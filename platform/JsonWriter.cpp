@@ -20,6 +20,16 @@ bool needsUnicodeEscape(char16_t c)
         || (c >= 8288 && c <= 8303) || c == 65279 || c >= 65520;
 }
 
+bool isLoneSurrogate(const QString &text, qsizetype i)
+{
+    const QChar ch = text.at(i);
+    if (ch.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (ch.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
 QString indent(int level)
 {
     return QString(2 * level, QLatin1Char(' '));
@@ -92,7 +102,8 @@ QString quoted(const QString &text)
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         const char16_t c = ch.unicode();
         switch (c) {
         case u'\\': out += QStringLiteral("\\\\"); break;
@@ -104,7 +115,9 @@ QString quoted(const QString &text)
         case u'\r': out += QStringLiteral("\\r"); break;
         case u'\t': out += QStringLiteral("\\t"); break;
         default:
-            if (needsUnicodeEscape(c))
+            // Half of a surrogate pair with no other half has no UTF-8 form: written as it
+            // stands it would come back as a replacement character, so it keeps its escape.
+            if (needsUnicodeEscape(c) || isLoneSurrogate(text, i))
                 out += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
             else
                 out += ch;

@@ -11,6 +11,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libssl-dev openssl libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2 poppler-utils
+  clang libclang-rt-dev
 )
 
 missing=()

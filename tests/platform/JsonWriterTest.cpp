@@ -36,6 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"oneText", QJsonObject{{"dirLavoro", ""}}, "{\r\n  \"dirLavoro\":\"\"\r\n}"},
         FormCase{"twoMembers", QJsonObject{{"a", "1"}, {"b", "2"}}, "{\r\n  \"a\":\"1\",\r\n  \"b\":\"2\"\r\n}"},
         FormCase{"escapedName", QJsonObject{{"a/b\"c", "x"}}, "{\r\n  \"a\\/b\\\"c\":\"x\"\r\n}"},
+        // A lone half of a surrogate pair (an escape in a hand-edited file) has no UTF-8
+        // form and stays an escape; a whole pair is one character, written in UTF-8.
+        FormCase{"loneSurrogates", QJsonObject{{QString(QChar(0xD800)) + QLatin1Char('x'), QString(QChar(0xDC00))}},
+                 "{\r\n  \"\\ud800x\":\"\\udc00\"\r\n}"},
+        FormCase{"surrogatePair", QJsonObject{{"e", QStringLiteral("\U0001F600")}},
+                 "{\r\n  \"e\":\"\xF0\x9F\x98\x80\"\r\n}"},
         FormCase{"scalars", QJsonObject{{"f", false}, {"i", 42}, {"n", QJsonValue()}, {"r", 2.5}, {"t", true}},
                  "{\r\n  \"f\":false,\r\n  \"i\":42,\r\n  \"n\":null,\r\n  \"r\":2.5,\r\n  \"t\":true\r\n}"},
         FormCase{"nested", QJsonObject{{"o", QJsonObject{{"k", "v"}}}, {"v", QJsonArray{1, "x", QJsonArray()}}, {"z", QJsonObject()}},

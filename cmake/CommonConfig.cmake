@@ -10,8 +10,10 @@ endif()
 
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer. Undefined behaviour
 # stops the program at the first report, like an ASan error, so a test cannot pass over it.
+# g++ leaves an out-of-range float to integer conversion out of "undefined"; clang has it in.
 if(CARTEGGIARIA_SANITIZE)
-  set(carteggiaria_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+  set(carteggiaria_sanitizers
+    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   target_compile_options(carteggiaria_common INTERFACE
     ${carteggiaria_sanitizers} -fno-omit-frame-pointer)
   target_link_options(carteggiaria_common INTERFACE ${carteggiaria_sanitizers})

@@ -2,10 +2,12 @@
 # Makes the fuzzers' seed corpora in the folder given (default build-fuzz/fuzz-seeds), one
 # folder per seed set that fuzz/CMakeLists.txt names:
 #   xml/          decoded contents: the published example invoices and our own XML fixtures
-#   envelope/     each invoice signed with a throwaway key in every form a working folder
-#                 holds: CMS and PKCS#7 in DER and streamed BER (indefinite lengths, content
-#                 in chunks), Base64 of them on one line, in lines of 64 (LF) or 76 (CRLF),
-#                 and without the "=" padding
+#   files/        invoice files as a working folder holds them: each invoice as plain XML
+#                 and signed with a throwaway key in every envelope form: CMS and PKCS#7 in
+#                 DER and streamed BER (indefinite lengths, content in chunks), Base64 of
+#                 them on one line, in lines of 64 (LF) or 76 (CRLF), and without the "="
+#                 padding; and two envelopes without an invoice (a detached signature,
+#                 plain CMS data)
 #   preferences/  preference files in the program's own layout and a few odd ones
 # The published examples are read from ../shared/samples/fatturapa when it is there; without
 # it the seeds come from the project's own small fixtures in tests/data alone. Nothing here
@@ -16,7 +18,7 @@ out=${1:-build-fuzz/fuzz-seeds}
 samples=../shared/samples/fatturapa
 
 rm -rf "$out"
-mkdir -p "$out/xml" "$out/envelope" "$out/preferences"
+mkdir -p "$out/xml" "$out/files" "$out/preferences"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,7 +47,8 @@ base64_lines() { # <file> <width> <line end>
 n=0
 for file in "${invoices[@]}"; do
   n=$((n + 1))
-  stem="$out/envelope/$n-$(basename "$file" .xml)"
+  stem="$out/files/$n-$(basename "$file" .xml)"
+  cp "$file" "$stem.xml"
   sign=(-sign -binary -nodetach -signer "$work/cert.pem" -inkey "$work/key.pem" -in "$file" -outform DER)
   openssl cms "${sign[@]}" -out "$stem.cms-der.xml.p7m"
   openssl cms "${sign[@]}" -stream -out "$stem.cms-ber.xml.p7m"
@@ -56,6 +59,12 @@ for file in "${invoices[@]}"; do
   base64_lines "$stem.cms-der.xml.p7m" 76 '\r\n' > "$stem.b64-lines76-crlf.xml.p7m"
   base64_lines "$stem.pkcs7-ber.xml.p7m" 64 '\n' | tr -d '=' > "$stem.b64-no-padding.xml.p7m"
 done
+
+# Envelopes that hold no invoice: a detached signature and plain CMS data.
+first=${invoices[0]}
+openssl cms -sign -binary -signer "$work/cert.pem" -inkey "$work/key.pem" -in "$first" \
+  -outform DER -out "$out/files/detached-signature.xml.p7m"
+openssl cms -data_create -binary -in "$first" -outform DER -out "$out/files/cms-data.xml.p7m"
 
 prefs="$out/preferences"
 printf '{\r\n  "dirLavoro":"C:\\/Fatture\\/2024"\r\n}' > "$prefs/program.pref"

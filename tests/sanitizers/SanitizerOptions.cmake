@@ -1,5 +1,6 @@
-# How the sanitized tests run: every finding fails the test, leaks included; only what Qt
-# and Qt WebEngine themselves leak is suppressed (lsan.supp says which and why).
+# How the sanitized tests and the fuzzers run: every finding fails the test, leaks included;
+# only what Qt, Qt WebEngine and the libraries under them leak is suppressed (lsan.supp says
+# which and why).
 set(carteggiaria_sanitizer_dir ${CMAKE_CURRENT_LIST_DIR})
 set(carteggiaria_asan_options
   detect_leaks=1 check_initialization_order=1 strict_init_order=1)
@@ -15,7 +16,14 @@ set(carteggiaria_sanitizer_environment
 # (QtWebEngineProcess) are not instrumented at all: only the program's own process is.
 set(carteggiaria_gui_asan_options ${carteggiaria_asan_options} new_delete_type_mismatch=0)
 
+# Under a real X server (the window-manager tests) Qt's xcb plugin loads Mesa's software GL
+# driver, which leaks and is unloaded again before the leak report, so its frames can be
+# neither named nor suppressed. The sanitized GUI tests keep OpenGL out instead: Qt Quick,
+# which draws the web view, renders in software, and xcb loads no GL integration.
+set(carteggiaria_gui_qt_environment QT_QUICK_BACKEND=software QT_XCB_GL_INTEGRATION=none)
+
 list(JOIN carteggiaria_asan_options ":" carteggiaria_asan_core)
 list(JOIN carteggiaria_gui_asan_options ":" carteggiaria_asan_gui)
 set(carteggiaria_sanitizer_core_environment "ASAN_OPTIONS=${carteggiaria_asan_core}")
-set(carteggiaria_sanitizer_gui_environment "ASAN_OPTIONS=${carteggiaria_asan_gui}")
+set(carteggiaria_sanitizer_gui_environment
+  "ASAN_OPTIONS=${carteggiaria_asan_gui}" ${carteggiaria_gui_qt_environment})

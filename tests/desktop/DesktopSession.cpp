@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,12 +22,23 @@
 
 namespace {
 
+// In a child just forked: the display and the window manager end with the test process, even
+// when it aborts before its destructors run, so no server is left behind on the machine.
+void endWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(0);
+}
+
 // Runs the program with the arguments, its output thrown away.
 pid_t spawn(const QString &program, const QStringList &arguments)
 {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    endWithParent(parent);
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
@@ -84,8 +96,10 @@ bool DesktopSession::start(QString *why)
         *why = QStringLiteral("no pipe for Xvfb");
         return false;
     }
+    const pid_t parent = getpid();
     m_server = fork();
     if (m_server == 0) {
+        endWithParent(parent);
         close(numberPipe[0]);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDIN_FILENO);

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace BenchArchive {
 
@@ -107,7 +108,14 @@ int run(int argc, char **argv, const std::function<void(const RatioReporter &)> 
     PreferencesModule::setApplicationDataFolder(folder.path());
 
     App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // One run of a few milliseconds swings with whatever else the machine does: the ratios
+    // are taken between medians of five, unless the command line asks otherwise (a flag given
+    // there comes later and wins).
+    std::vector<char *> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    arguments.insert(arguments.begin() + 1, repetitions);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     if (!make()) {
         std::fprintf(stderr, "could not build the archive\n");
         return 1;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  libqt6svg6-dev qt6-tools-dev-tools
+  qt6-tools-dev-tools qt6-translations-l10n xdg-utils
   libgl-dev libxkbcommon-dev libxcb1-dev
   libxml2-dev libxslt1-dev xsltproc libssl-dev openssl libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -24,8 +24,7 @@ TEST(Pictures, AMissingFileGivesNothingAndIsAskedForAgain)
     EXPECT_EQ(Pictures::cal_24(), nullptr);
 
     const QString staged = QDir(stagedFolder()).filePath(QStringLiteral("cal_24.png"));
-    if (!QFile::exists(staged))
-        GTEST_SKIP() << "the staged pictures are missing";
+    ASSERT_TRUE(QFile::exists(staged)) << "the build stages the pictures beside the program";
     ASSERT_TRUE(QFile::copy(staged, QDir(empty.path()).filePath(QStringLiteral("cal_24.png"))));
     const QImage *loaded = Pictures::cal_24();
     ASSERT_NE(loaded, nullptr);
@@ -44,8 +43,6 @@ struct PictureCase {
 TEST(Pictures, EveryDeliveredPictureLoadsOnceAtItsSize)
 {
     Pictures::setFolder(stagedFolder());
-    if (!QFile::exists(QDir(stagedFolder()).filePath(QStringLiteral("help_24.png"))))
-        GTEST_SKIP() << "the staged pictures are missing";
 
     const PictureCase pictures[] = {
         {"help_24.png", &Pictures::help_24, QSize(24, 24)},
@@ -88,8 +85,7 @@ TEST(Pictures, ArrowMasksCoverTheirArrows)
 {
     Pictures::setFolder(stagedFolder());
     for (const QImage *arrow : {Pictures::vcc_leftarrow(), Pictures::vcc_rightarrow()}) {
-        if (!arrow)
-            GTEST_SKIP() << "the staged pictures are missing";
+        ASSERT_NE(arrow, nullptr) << "the build stages the pictures beside the program";
         const int half = arrow->width() / 2;
         int inked = 0;
         for (int y = 0; y < arrow->height(); ++y) {

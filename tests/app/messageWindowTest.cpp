@@ -37,8 +37,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!Pictures::message_OK() || !Pictures::message_Warning() || !Pictures::message_KO())
-            GTEST_SKIP() << "the staged pictures are missing";
+        ASSERT_TRUE(Pictures::message_OK() && Pictures::message_Warning() && Pictures::message_KO())
+            << "the build stages the pictures beside the program";
     }
     void TearDown() override { dismissMessageWindow(); }
 };

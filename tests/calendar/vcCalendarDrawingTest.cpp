@@ -392,8 +392,7 @@ TEST(StagedArrows, ShowOnlyWithinTheirPressZones)
     } arrows[] = {{"vcc_leftarrow.png", true}, {"vcc_rightarrow.png", false}};
     for (const auto &a : arrows) {
         const QImage file(QDir(TestPaths::runDir()).filePath(QStringLiteral("resources/") + QLatin1String(a.file)));
-        if (file.isNull())
-            GTEST_SKIP() << "the staged pictures are missing";
+        ASSERT_FALSE(file.isNull()) << a.file << ": the build stages the pictures beside the program";
         const QImage arrow = vcCalendarTestAccess::combineImage(&file);
         ASSERT_FALSE(arrow.isNull()) << a.file;
         const double half = arrow.width() / 2.0;

@@ -13,6 +13,7 @@
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestRun.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -232,7 +233,7 @@ int main(int argc, char **argv)
         PreferencesModule::setApplicationDataFolder(config.path());
         QCoreApplication::processEvents();
         MainMenuBar::instance();
-        result = RUN_ALL_TESTS();
+        result = runAllTestsShowingSkips();
     }
     return result;
 }

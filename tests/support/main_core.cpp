@@ -1,3 +1,5 @@
+#include "tests/support/TestRun.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,5 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Pictures and fonts need a GUI application; the platform is offscreen in tests.
     QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return runAllTestsShowingSkips();
 }

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/PreferencesModule.h"
+#include "tests/support/TestRun.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,5 +20,5 @@ int main(int argc, char **argv)
     QTemporaryDir current;
     PreferencesModule::setApplicationDataFolder(config.path());
     QDir::setCurrent(current.path());
-    return RUN_ALL_TESTS();
+    return runAllTestsShowingSkips();
 }

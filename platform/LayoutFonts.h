@@ -4,12 +4,12 @@
 
 class QWidget;
 
-// The windows' layouts were measured on Windows, with text sizes in pixels and the system
-// font: fixed-width labels hold their captions only with a font of the same metrics.
+// The windows' layouts are fixed, in pixels, and so are their text sizes: a fixed-width label
+// holds its caption only in a face as wide as the one the layout was drawn with.
 namespace LayoutFonts {
 
-// "Liberation Sans" (the metrics of the Windows sans-serif faces) where installed, else the
-// platform's default family.
+// "Liberation Sans" (metric-compatible with Arial, whose widths the captions were sized for)
+// where installed, else the platform's default family.
 QString systemFamily();
 
 // Gives every direct child of the container the system family, and takes a size that its

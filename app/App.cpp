@@ -10,8 +10,11 @@
 #include "platform/Listbox.h"
 
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -25,11 +28,26 @@ bool onGuiThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+// Qt's own dialogs and standard buttons (file and folder choosers, the print dialog) speak
+// Italian like the rest of the program, whatever the system's language. Without Qt's
+// translations installed they stay in English, which is no reason not to start.
+void installQtTranslations(QCoreApplication *application)
+{
+    auto *translator = new QTranslator(application);
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        return;
+    }
+    delete translator;
+}
+
 } // namespace
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    installQtTranslations(this);
     setApplicationName(QStringLiteral("Carteggiaria"));
     setApplicationVersion(QStringLiteral("%1.%2").arg(MajorVersion).arg(MinorVersion));
     // Event_Open runs once the event loop is running, as the opening event of the application.

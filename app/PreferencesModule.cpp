@@ -103,8 +103,12 @@ bool Prefs::Save()
     QSaveFile file(mPreferencesFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text);
-    // commit() also answers False when any write before it failed, and then keeps the old file.
+    // The text goes to the buffer, and on a full disk only the flush finds out; commit() does not
+    // look at the flush it makes itself and would put the empty file in the old one's place. So
+    // every byte is pushed out here first. Left without a commit, the new file goes with `file`
+    // and the old one stays.
+    if (file.write(text) != text.size() || !file.flush())
+        return false;
     return file.commit();
 }
 

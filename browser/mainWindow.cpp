@@ -605,6 +605,24 @@ void mainWindow::renderDocument(const XmlDocument &document)
     HTMLVisore()->load(page.url);
 }
 
+void mainWindow::rendererEnded(int status, int exitCode)
+{
+    // Only a shown invoice enables the chooser, and it stays on when a cancelled dialog
+    // leaves the invoice in view: otherwise the view held the manual, and claims nothing.
+    if (!gui_popUpXSL()->isEnabled())
+        return;
+    const QString name = gui_filename()->text();
+    mostraManuale();
+    App::Log(QStringLiteral("mainWindow.HTMLVisore - Il visualizzatore si è interrotto (stato %1, codice %2) mostrando ")
+                 .arg(status)
+                 .arg(exitCode)
+             + name);
+    App::mostraBox(kLoadRefused, QStringLiteral("Locazione:mainWindow.HTMLVisore"),
+                   QStringLiteral("Non riesco a mostrare la fattura") + (name.isEmpty() ? QString() : QStringLiteral(": ") + name)
+                       + kLineEnd + QStringLiteral("Il visualizzatore si è interrotto: è per caso troppo grande?"),
+                   3);
+}
+
 void mainWindow::closeEvent(QCloseEvent *event)
 {
     Event_Close();
@@ -677,6 +695,14 @@ void mainWindow::setUpHtmlView()
     // What the view shows is the program's choice alone: the page before was the manual or a
     // page file that has gone since, and Back would put either in place of the invoice on show.
     connect(page, &QWebEnginePage::loadFinished, this, [page] { page->history()->clear(); });
+    // Queued: the engine reports from inside its own bookkeeping while the manual loads anew,
+    // and a window on its way out hears nothing.
+    connect(
+        page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            rendererEnded(status, exitCode);
+        },
+        Qt::QueuedConnection);
     // Nor does a file dropped on the view take the invoice's place while the labels and the kept
     // document still speak of it: neither the view nor the widget inside it that draws the page
     // (made again whenever the engine needs a new one) takes drops, and the page opens none.

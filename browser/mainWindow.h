@@ -116,6 +116,9 @@ private:
 
     // Shows the document through the stylesheet of the chooser's current row.
     void renderDocument(const XmlDocument &document);
+    // The view's renderer has ended, out of memory or killed, and left the view blank: with an
+    // invoice on show the window says so and goes back to the manual, as after a failed load.
+    void rendererEnded(int status, int exitCode);
 
     std::unique_ptr<Ui::mainWindow> m_ui;
     InvoicePage m_invoicePage;

@@ -7,9 +7,11 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -114,6 +116,30 @@ TEST(AppStartUp, SharedPropertiesStartEmpty)
 {
     EXPECT_EQ(App::instance()->RivelaBottoneData(), 0);
     EXPECT_EQ(App::instance()->fileXML(), nullptr);
+}
+
+struct QtTextCase {
+    const char *context;
+    const char *source;
+    const char *italian;
+};
+
+// Qt's own dialogs and buttons speak the program's language.
+TEST(AppStartUp, QtsOwnTextsAreItalian)
+{
+    const QtTextCase cases[] = {
+        {"QPlatformTheme", "Cancel", "Annulla"},
+        {"QPlatformTheme", "Open", "Apri"},
+        {"QFileDialog", "Look in:", "Cerca in:"},
+        {"QFileDialog", "&Choose", "S&cegli"},
+        {"QPrintDialog", "Print", "Stampa"},
+    };
+    for (const QtTextCase &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.italian)) << c.source;
+
+    const QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Apri"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
 }
 
 struct StartLineCase {

@@ -1,7 +1,10 @@
 #include "app/PreferencesModule.h"
 
+#include "tests/support/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -298,6 +301,49 @@ TEST_F(PreferencesFolder, SaveAnswersFalseWhenTheFolderWasRemoved)
     EXPECT_FALSE(prefs.Save());
     // The folder is made again only by Load.
     EXPECT_FALSE(QDir(folder()).exists());
+}
+
+// A disk that fills up between start-up and quitting takes the new file, but none of its bytes:
+// the file from the run before has to stay as it was, and Save has to say it failed.
+class PreferencesOnAFullDisk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_disk.isMounted())
+            GTEST_SKIP() << m_disk.whyNotMounted().toStdString();
+        PreferencesModule::setApplicationDataFolder(m_disk.path());
+    }
+    void TearDown() override { PreferencesModule::setApplicationDataFolder(QString()); }
+
+    FullDisk m_disk;
+};
+
+TEST_F(PreferencesOnAFullDisk, SaveAnswersFalseAndKeepsTheOldFileWhole)
+{
+    const QString file = QDir(m_disk.path()).filePath(kName + QLatin1Char('/') + kName + QStringLiteral(".pref"));
+
+    Prefs first(kName);
+    first.Load();
+    first.Set(QStringLiteral("dirLavoro"), QStringLiteral("/srv/fatture"));
+    ASSERT_TRUE(first.Save());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    ASSERT_FALSE(oldBytes.isEmpty());
+
+    Prefs later(kName);
+    ASSERT_TRUE(later.Load());
+    later.Set(QStringLiteral("dirLavoro"), QStringLiteral("/srv/fatture/altre"));
+    ASSERT_TRUE(m_disk.fill());
+    EXPECT_FALSE(later.Save());
+
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldBytes);
+    // Nothing half-written is left beside it either.
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{kName + QStringLiteral(".pref")});
 }
 
 TEST_F(PreferencesFolder, InitializeMakesAFreshSharedStoreEachTime)

@@ -39,8 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -590,6 +592,83 @@ TEST_F(MainWindowLoadingTest, CancellingKeepsTheShownInvoiceWithPrintingOff)
 
     loadThroughDialog(path);
     EXPECT_TRUE(m_window->gui_stampaFatturaSingola()->isEnabled());
+}
+
+// ---------------------------------------------------------------------------------------
+// The view's renderer ends under the shown invoice: run out of memory by a huge invoice, or
+// killed from outside.
+
+struct RendererEndCase {
+    const char *what;
+    int signal;
+    bool cancelledFirst; // a cancelled dialog emptied the labels, the invoice stays on show
+};
+
+const RendererEndCase kRendererEndCases[] = {
+    {"killed", SIGKILL, false},
+    {"crashed", SIGSEGV, false},
+    {"killed after a cancelled dialog", SIGKILL, true},
+};
+
+TEST_F(MainWindowLoadingTest, ARendererThatEndsUnderTheInvoiceLeadsBackToTheManualWithAMessage)
+{
+    const QString path = write(QStringLiteral("fattura.xml"), invoice());
+    for (const RendererEndCase &c : kRendererEndCases) {
+        SCOPED_TRACE(c.what);
+        loadThroughDialog(path);
+        ASSERT_TRUE(waitForPageText(view(), kSupplier));
+        const QString spiega = c.cancelledFirst
+            ? QStringLiteral("Non riesco a mostrare la fattura\r\n")
+            : QStringLiteral("Non riesco a mostrare la fattura: fattura.xml\r\n");
+        if (c.cancelledFirst) {
+            loadThroughDialog(QString());
+            dismissMessageWindow();
+        }
+        const std::shared_ptr<XmlDocument> shown = App::instance()->fileXML();
+        const qint64 renderer = view()->page()->renderProcessPid();
+        // Only a renderer of its own can go without taking the test along.
+        if (renderer <= 0 || renderer == ::getpid())
+            GTEST_SKIP() << "the view draws in this process";
+        const qsizetype logBefore = logLines(m_folder).size();
+        m_recorder.clear();
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(renderer), c.signal), 0);
+
+        ASSERT_TRUE(waitFor([&] { return !m_recorder.shown().isEmpty(); }));
+        expectMessage({QStringLiteral("Non riesco a caricare il file"), QStringLiteral("Locazione:mainWindow.HTMLVisore"),
+                       spiega, true, &Pictures::message_KO});
+        const QStringList events = m_recorder.eventsSince(logBefore);
+        ASSERT_EQ(events.size(), 3) << events.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(events.at(0), kManualLine);
+        EXPECT_TRUE(events.at(1).startsWith(QStringLiteral("mainWindow.HTMLVisore - Il visualizzatore si è interrotto")))
+            << events.at(1).toStdString();
+        EXPECT_EQ(events.at(2), kMessageMark);
+        expectManualShown();
+        // The document stays kept, as after any failed load.
+        EXPECT_EQ(App::instance()->fileXML(), shown);
+        dismissMessageWindow();
+    }
+
+    // A new renderer shows the next invoice.
+    loadThroughDialog(path);
+    EXPECT_TRUE(waitForPageText(view(), kSupplier));
+    expectInvoiceShown(QStringLiteral("fattura.xml"), QStringLiteral("xml"));
+}
+
+// With the manual on show there is no invoice to speak of.
+TEST_F(MainWindowLoadingTest, ARendererThatEndsUnderTheManualClaimsNoInvoice)
+{
+    const qint64 renderer = view()->page()->renderProcessPid();
+    if (renderer <= 0 || renderer == ::getpid())
+        GTEST_SKIP() << "the view draws in this process";
+    bool ended = false;
+    QObject::connect(view()->page(), &QWebEnginePage::renderProcessTerminated, m_window, [&ended] { ended = true; });
+    ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(m_recorder.shown().isEmpty());
+    EXPECT_TRUE(m_window->gui_filename()->text().isEmpty());
+    EXPECT_FALSE(m_window->gui_stampaFatturaSingola()->isEnabled());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "tests/support/AppOutput.h"
 #include "tests/support/ArchiveFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -589,6 +590,15 @@ const CloseCase kCloseCases[] = {
     {"preferences cannot be written", true},
 };
 
+void expectPreferencesWarning(const QList<messageWindow *> &messages)
+{
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first()->gui_cosaErrore()->text(), QStringLiteral("Attenzione..."));
+    EXPECT_EQ(messages.first()->gui_doveErrore()->text(), QStringLiteral("Locazione:mainWindow.Close"));
+    EXPECT_EQ(messages.first()->gui_spiegaErrore()->text(), QStringLiteral("Non riesco a salvare le preferenze"));
+    EXPECT_EQ(messages.first()->backdrop(), Pictures::message_Warning());
+}
+
 TEST_F(MainWindowTest, ClosingSavesThePreferencesOrWarns)
 {
     for (const CloseCase &c : kCloseCases) {
@@ -620,11 +630,7 @@ TEST_F(MainWindowTest, ClosingSavesThePreferencesOrWarns)
             const QJsonObject saved = QJsonDocument::fromJson(written.readAll()).object();
             EXPECT_EQ(saved.value(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/srv/fatture"));
         } else {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages.first()->gui_cosaErrore()->text(), QStringLiteral("Attenzione..."));
-            EXPECT_EQ(messages.first()->gui_doveErrore()->text(), QStringLiteral("Locazione:mainWindow.Close"));
-            EXPECT_EQ(messages.first()->gui_spiegaErrore()->text(), QStringLiteral("Non riesco a salvare le preferenze"));
-            EXPECT_EQ(messages.first()->backdrop(), Pictures::message_Warning());
+            expectPreferencesWarning(messages);
         }
         dismissMessageWindow();
 
@@ -635,6 +641,37 @@ TEST_F(MainWindowTest, ClosingSavesThePreferencesOrWarns)
         EXPECT_FALSE(again->gui_stampaFatturaSingola()->isEnabled());
         delete again;
     }
+    PreferencesModule::setApplicationDataFolder(QString());
+}
+
+// A disk that filled up during the run must not cost the user the working folder saved by the
+// run before: the window warns, and the old file stays as it was.
+TEST_F(MainWindowTest, ClosingOnAFullDiskWarnsAndKeepsTheOldPreferences)
+{
+    FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    PreferencesModule::setApplicationDataFolder(disk.path());
+    PreferencesModule::Initialize(QStringLiteral("PreferenzeCarteggiaria"));
+    PreferencesModule::Prefs *preferences = PreferencesModule::Preferences();
+    preferences->Load();
+    preferences->Set(QStringLiteral("dirLavoro"), QStringLiteral("/srv/fatture"));
+    ASSERT_TRUE(preferences->Save());
+    QFile file(preferences->preferencesFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    preferences->Set(QStringLiteral("dirLavoro"), QStringLiteral("/srv/altre"));
+    ASSERT_TRUE(disk.fill());
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_TRUE(mainWindow::instance()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectPreferencesWarning(visibleMessageWindows());
+    dismissMessageWindow();
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
     PreferencesModule::setApplicationDataFolder(QString());
 }
 

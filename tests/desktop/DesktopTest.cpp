@@ -111,6 +111,19 @@ datarioWindow *openedDatePicker(mainWindow *window)
     return ::testing::AssertionFailure() << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
 }
 
+// Minimised through the window manager, the window comes back, and the main window is on screen
+// beside it.
+::testing::AssertionResult staysOnScreen(QWidget *shown, mainWindow *window)
+{
+    if (!minimiseOnceActive(shown))
+        return ::testing::AssertionFailure() << "the window never came forward";
+    if (::testing::AssertionResult back = comesBack(shown); !back)
+        return back << " (the window)";
+    if (::testing::AssertionResult back = comesBack(window); !back)
+        return back << " (the main window)";
+    return ::testing::AssertionSuccess();
+}
+
 class DesktopTest : public ::testing::Test
 {
 protected:
@@ -171,8 +184,7 @@ TEST_F(DesktopTest, ThePreferencesWindowStaysOnScreen)
     preferenzeWindow *preferences = preferenzeWindow::instance();
     ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences); }));
 
-    ASSERT_TRUE(minimiseOnceActive(preferences));
-    EXPECT_TRUE(comesBack(preferences));
+    EXPECT_TRUE(staysOnScreen(preferences, window));
     EXPECT_EQ(preferenzeWindow::existing(), preferences);
     preferences->close();
     window->close();
@@ -209,9 +221,7 @@ TEST_F(DesktopTest, TheDatePickerStaysOnScreenWithTheMainWindow)
     ASSERT_TRUE(isSettled(window));
     datarioWindow *picker = openedDatePicker(window);
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(minimiseOnceActive(picker));
-    EXPECT_TRUE(comesBack(picker));
-    EXPECT_TRUE(comesBack(window));
+    EXPECT_TRUE(staysOnScreen(picker, window));
     EXPECT_EQ(datarioWindow::existing(), picker);
     picker->close();
     window->close();

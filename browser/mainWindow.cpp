@@ -18,6 +18,7 @@
 #include "platform/LayoutFonts.h"
 #include "platform/Listbox.h"
 #include "platform/LockEdgeLayout.h"
+#include "platform/MinimumWithinScreen.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ namespace {
 
 // The window's layout was drawn for a content area of this size.
 constexpr QSize kLayoutSize(1366, 550);
-// Once open, the content area never gets smaller than this.
+// Once open, the content area never gets smaller than this, unless the screen is.
 constexpr QSize kMinimumContentSize(1358, 550);
 
 constexpr int kRowHeight = 20;
@@ -433,7 +434,7 @@ void mainWindow::Event_Open()
 
     App::Log(QStringLiteral("mainWindow.Open - Chiedo alla finestra di andare in modalità massimizzata"));
     setWindowState(windowState() | Qt::WindowMaximized);
-    centralWidget()->setMinimumSize(kMinimumContentSize);
+    MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize);
     QApplication::setQuitOnLastWindowClosed(true);
 
     App::Log(QStringLiteral("mainWindow.Open - Se presente un database, ripopolo la listbox fornitori a sinistra"));

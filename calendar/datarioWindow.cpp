@@ -4,6 +4,8 @@
 #include "app/App.h"
 #include "app/MainWindowLookup.h"
 #include "calendar/vcCalendar.h"
+#include "platform/CentredWindow.h"
+#include "platform/StayInSight.h"
 
 #include <QLabel>
 
@@ -16,6 +18,9 @@ datarioWindow::datarioWindow(QWidget *owner)
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(264, 220);
+    // The window manager minimises the picker together with the main window it belongs to,
+    // which would leave nothing of the program on screen to bring them back.
+    StayInSight::install(this);
     // Connected before the calendar first shows, which is when it opens.
     connect(vcCalendar1(), &vcCalendar::Open, this, &datarioWindow::vcCalendar1_Open);
     connect(vcCalendar1(), &vcCalendar::DateSelected, this, &datarioWindow::vcCalendar1_DateSelected);
@@ -27,7 +32,12 @@ datarioWindow *datarioWindow::instance(QWidget *owner)
 {
     if (!s_instance) {
         s_instance = new datarioWindow(owner);
-        s_instance->show();
+        // In the owner's middle, clear of its menu bar and search field, where a click meant
+        // for them would pick a day.
+        if (owner)
+            CentredWindow::showOver(s_instance, owner);
+        else
+            s_instance->show();
     }
     return s_instance;
 }

@@ -24,7 +24,8 @@ class datarioWindow : public QWidget
 public:
     ~datarioWindow() override;
 
-    // The open picker, or a new one built and shown, floating over `owner`, when none is open.
+    // The open picker, or a new one built and shown, floating over `owner` and centred on it,
+    // when none is open.
     static datarioWindow *instance(QWidget *owner = nullptr);
     // The open picker, or nullptr: builds nothing.
     static datarioWindow *existing();

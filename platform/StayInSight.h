@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// Keeps a window that blocks the rest of the program out of the minimised state. A window
-// manager may offer to minimise any window, whatever boxes the window asks for; a minimised
-// modal window would leave the program blocked with nothing on screen, so it comes back at once.
+// Keeps a window out of the minimised state. A window manager may offer to minimise any
+// window, whatever boxes the window asks for: a minimised modal window would leave the program
+// blocked with nothing on screen, and one that belongs to the main window may take the main
+// window with it, with no task bar to bring either back. Such a window comes back at once.
 class StayInSight : public QObject
 {
 public:

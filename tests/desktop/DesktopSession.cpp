@@ -80,7 +80,7 @@ DesktopSession::~DesktopSession()
     stop(m_server);
 }
 
-bool DesktopSession::start(QString *why)
+bool DesktopSession::start(QString *why, QSize screen)
 {
     const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString windowManager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -96,6 +96,7 @@ bool DesktopSession::start(QString *why)
         *why = QStringLiteral("no pipe for Xvfb");
         return false;
     }
+    const QByteArray size = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height()) + "x24";
     const pid_t parent = getpid();
     m_server = fork();
     if (m_server == 0) {
@@ -107,7 +108,7 @@ bool DesktopSession::start(QString *why)
         dup2(devNull, STDERR_FILENO);
         const QByteArray fd = QByteArray::number(numberPipe[1]);
         const QByteArray path = QFile::encodeName(server);
-        execl(path.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1600x900x24", "-nolisten",
+        execl(path.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", size.constData(), "-nolisten",
               "tcp", static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -149,6 +150,15 @@ QString DesktopSession::rootProperty(const char *name)
     const QString text = xprop({QStringLiteral("-root"), QString::fromLatin1(name)});
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     return colon < 0 ? QString() : text.mid(colon + 1).trimmed();
+}
+
+unsigned long long DesktopSession::transientFor(unsigned long long window)
+{
+    // xprop writes it as "WM_TRANSIENT_FOR(WINDOW): window id # 0x1a00007".
+    static const QRegularExpression id(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+    const QRegularExpressionMatch match =
+        id.match(xprop({QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_TRANSIENT_FOR")}));
+    return match.hasMatch() ? match.captured(1).toULongLong(nullptr, 16) : 0;
 }
 
 QList<unsigned long long> DesktopSession::stacking()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,14 +17,19 @@ public:
     DesktopSession(const DesktopSession &) = delete;
     DesktopSession &operator=(const DesktopSession &) = delete;
 
-    // Starts both and points DISPLAY at the display. False, with the reason, when a program
-    // is missing or does not come up.
-    bool start(QString *why);
+    // The screen the display has unless a test asks for another.
+    static constexpr QSize kDefaultScreen{1600, 900};
+
+    // Starts both, the display with a screen of that size, and points DISPLAY at the display.
+    // False, with the reason, when a program is missing or does not come up.
+    bool start(QString *why, QSize screen = kDefaultScreen);
 
     // What the window manager and the X server say, through xprop: the property's value
     // text after "=" (or after ":" for a window list), empty when unset.
     static QString property(unsigned long long window, const char *name);
     static QString rootProperty(const char *name);
+    // The window the window is transient for (WM_TRANSIENT_FOR), 0 when none.
+    static unsigned long long transientFor(unsigned long long window);
     // The client windows from bottom to top, as the window manager stacks them.
     static QList<unsigned long long> stacking();
     // Asks the window manager to minimise the window, the way its title-bar box or a task bar

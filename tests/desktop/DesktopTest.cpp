@@ -9,6 +9,7 @@
 #include "app/messageWindow.h"
 #include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
+#include "calendar/datarioWindow.h"
 
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/AppOutput.h"
@@ -20,7 +21,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -68,6 +72,37 @@ bool minimiseOnceActive(QWidget *window)
     return true;
 }
 
+// The main window has been taken in and its view has drawn: the first drawing replaces the
+// native window shortly after it is shown, and what is checked must hold after that.
+bool isSettled(mainWindow *window)
+{
+    if (!waitFor([window] { return isManaged(window); }))
+        return false;
+    if (!waitFor([window] { return !window->HTMLVisore()->findChildren<QWidget *>().isEmpty(); }))
+        return false;
+    QTest::qWait(1500);
+    return true;
+}
+
+// The screen's area that windows may take, as the window manager gives it out.
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Opens the date picker as the start-date button does, once the window manager has taken it in.
+datarioWindow *openedDatePicker(mainWindow *window)
+{
+    window->gui_dataInizioBtn_Action();
+    datarioWindow *picker = datarioWindow::existing();
+    return picker && waitFor([picker] { return isManaged(picker); }) ? picker : nullptr;
+}
+
 // The window is on screen a moment after the window manager minimised it.
 ::testing::AssertionResult comesBack(QWidget *window)
 {
@@ -75,6 +110,19 @@ bool minimiseOnceActive(QWidget *window)
     if (waitFor([window] { return !isHidden(window); }, 5000) && window->isVisible())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
+}
+
+// Minimised through the window manager, the window comes back, and the main window is on screen
+// beside it.
+::testing::AssertionResult staysOnScreen(QWidget *shown, mainWindow *window)
+{
+    if (!minimiseOnceActive(shown))
+        return ::testing::AssertionFailure() << "the window never came forward";
+    if (::testing::AssertionResult back = comesBack(shown); !back)
+        return back << " (the window)";
+    if (::testing::AssertionResult back = comesBack(window); !back)
+        return back << " (the main window)";
+    return ::testing::AssertionSuccess();
 }
 
 class DesktopTest : public ::testing::Test
@@ -97,11 +145,7 @@ TEST_F(DesktopTest, TheMainWindowFillsTheScreenOnceItsViewHasDrawn)
 {
     REQUIRE_DESKTOP();
     mainWindow *window = mainWindow::instance();
-    ASSERT_TRUE(waitFor([window] { return isManaged(window); }));
-    // The view's first drawing replaces the native window shortly after it is shown; the state
-    // must hold after that, as the window manager sees it.
-    ASSERT_TRUE(waitFor([window] { return !window->HTMLVisore()->findChildren<QWidget *>().isEmpty(); }));
-    QTest::qWait(1500);
+    ASSERT_TRUE(isSettled(window));
     EXPECT_TRUE(waitFor([window] { return isMaximised(window); }, 5000))
         << DesktopSession::property(window->winId(), "_NET_WM_STATE").toStdString();
     window->close();
@@ -141,8 +185,7 @@ TEST_F(DesktopTest, ThePreferencesWindowStaysOnScreen)
     preferenzeWindow *preferences = preferenzeWindow::instance();
     ASSERT_TRUE(waitFor([preferences] { return isManaged(preferences); }));
 
-    ASSERT_TRUE(minimiseOnceActive(preferences));
-    EXPECT_TRUE(comesBack(preferences));
+    EXPECT_TRUE(staysOnScreen(preferences, window));
     EXPECT_EQ(preferenzeWindow::existing(), preferences);
     preferences->close();
     window->close();
@@ -168,6 +211,79 @@ TEST_F(DesktopTest, InformazioniSuBringsBackTheMinimisedAboutWindow)
     EXPECT_TRUE(comesBack(about));
     EXPECT_FALSE(about->isMinimized());
     about->close();
+}
+
+// Openbox minimises a window together with the window it is transient for, so a minimised
+// picker would take the main window with it and leave nothing on screen to bring them back.
+TEST_F(DesktopTest, TheDatePickerStaysOnScreenWithTheMainWindow)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    datarioWindow *picker = openedDatePicker(window);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(staysOnScreen(picker, window));
+    EXPECT_EQ(datarioWindow::existing(), picker);
+    picker->close();
+    window->close();
+    dismissMessageWindow();
+}
+
+// The picker belongs to the main window and opens in its middle, away from the menu bar and the
+// search field, where a click meant for them would pick a day.
+TEST_F(DesktopTest, TheDatePickerOpensCentredOverTheMainWindow)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    datarioWindow *picker = openedDatePicker(window);
+    ASSERT_NE(picker, nullptr);
+    QTest::qWait(500);
+
+    EXPECT_EQ(DesktopSession::transientFor(picker->winId()), window->winId());
+    const QRect pickerFrame = picker->frameGeometry();
+    const QPoint offset = pickerFrame.center() - window->frameGeometry().center();
+    // The frame is drawn by the window manager once the window is up; its title bar may shift
+    // the picker by half its height.
+    EXPECT_LE(offset.manhattanLength(), 24) << offset.x() << ", " << offset.y();
+    EXPECT_FALSE(pickerFrame.intersects(globalRect(window->menuBar())));
+    EXPECT_FALSE(pickerFrame.intersects(globalRect(window->gui_ricercaFornitori())));
+    picker->close();
+    window->close();
+    dismissMessageWindow();
+}
+
+// Where the screen has room for the layout, the window keeps the layout's minimum size.
+TEST_F(DesktopTest, TheMainWindowKeepsItsMinimumSizeOnALargeScreen)
+{
+    REQUIRE_DESKTOP();
+    ASSERT_GE(availableArea().width(), 1600);
+    ASSERT_GE(availableArea().height(), 900);
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    EXPECT_EQ(window->centralWidget()->minimumSize(), QSize(1358, 550));
+    EXPECT_TRUE(availableArea().contains(window->frameGeometry()));
+    window->close();
+    dismissMessageWindow();
+}
+
+// A screen narrower than the window's minimum size: the window still fits on it, so the file
+// type, the view's scroll bar and the title-bar boxes stay within reach.
+using SmallScreenTest = DesktopTest;
+
+TEST_F(SmallScreenTest, TheWholeMainWindowIsOnTheScreen)
+{
+    REQUIRE_DESKTOP();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 768));
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    EXPECT_TRUE(isMaximised(window));
+    EXPECT_TRUE(waitFor([window] { return availableArea().contains(window->frameGeometry()); }, 5000))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_TRUE(availableArea().contains(globalRect(window->gui_filetype())));
+    EXPECT_TRUE(availableArea().contains(globalRect(window->HTMLVisore())));
+    window->close();
+    dismissMessageWindow();
 }
 
 TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)
@@ -215,9 +331,19 @@ TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // "--screen=WIDTHxHEIGHT" runs the display with a screen of that size.
+    QSize screen = DesktopSession::kDefaultScreen;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--screen=")) {
+            const QList<QByteArray> size = argument.mid(9).split('x');
+            if (size.size() == 2)
+                screen = QSize(size.at(0).toInt(), size.at(1).toInt());
+        }
+    }
     DesktopSession desktop;
     QString why;
-    if (desktop.start(&why)) {
+    if (desktop.start(&why, screen)) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         g_noDesktop = why;

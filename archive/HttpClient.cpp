@@ -224,7 +224,7 @@ Answer exchange(const QUrl &url, const QByteArray &verb, int timeoutSeconds, qin
         while (!done && socket.bytesAvailable() > 0)
             consume(socket.read(kReadBlock));
     };
-    auto closedByServer = [&] {
+    auto connectionEnded = [&] {
         if (done)
             return;
         readAvailable();
@@ -239,8 +239,8 @@ Answer exchange(const QUrl &url, const QByteArray &verb, int timeoutSeconds, qin
         silence.start();
         readAvailable();
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, closedByServer);
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, closedByServer);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, connectionEnded);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, connectionEnded);
     silence.start();
     socket.connectToHost(url.host(), static_cast<quint16>(url.port(80)));
     if (!done)

@@ -23,8 +23,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,20 @@ constexpr int kProbeTimeoutSeconds = 1;
 constexpr int kVersionTimeoutSeconds = 30;
 // The version file holds a number and perhaps a line of news; anything longer is not it.
 constexpr qint64 kMaxVersionBytes = 64 * 1024;
+
+const QString kVersionPlace = QStringLiteral("Locazione: preferenzeWindow.gui_controllaVersione.Action");
+
+// The number a version text begins with, read the same way for the local version (written
+// major, comma, minor) and for the version file: a comma or a point separates the decimals,
+// so "1,2" and "1.2" are the same version. Nothing when the text begins with no number.
+std::optional<double> versionNumber(QString text)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?\\.?[0-9]"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    return TextFunctions::Val(text);
+}
 
 QIcon iconOf(const QImage *picture)
 {
@@ -111,26 +128,29 @@ void preferenzeWindow::gui_controllaVersione_Action()
     const bool connected = IsConnected();
     if (!connected) {
         m_checkingVersion = false;
-        App::mostraBox(QStringLiteral("Sembra che tu non sia connesso online..."),
-                       QStringLiteral("Locazione: preferenzeWindow.gui_controllaVersione.Action"),
+        App::mostraBox(QStringLiteral("Sembra che tu non sia connesso online..."), kVersionPlace,
                        QStringLiteral("Non riesco a controllare la presenza di una versione aggiornata!"), 2);
         return;
     }
     const QString site = WebAddresses::programSite();
-    const QString t = QString::fromUtf8(
-        HttpClient::get(QUrl(site + QStringLiteral("/VersioneCarteggiaria.txt")), kVersionTimeoutSeconds, kMaxVersionBytes));
+    const std::optional<QByteArray> answer =
+        HttpClient::get(QUrl(site + QStringLiteral("/VersioneCarteggiaria.txt")), kVersionTimeoutSeconds, kMaxVersionBytes);
     m_checkingVersion = false;
 
-    const double online = TextFunctions::Val(t);
-    // The local number is written major, comma, minor. The comma is read as the decimal
-    // separator, so that a version file saying 1.1 is this very version and not a newer one.
-    QString localText = QString::number(App::MajorVersion) + QLatin1Char(',') + QString::number(App::MinorVersion);
-    const double local = TextFunctions::Val(localText.replace(QLatin1Char(','), QLatin1Char('.')));
-    if (online > local)
+    const QString t = answer ? QString::fromUtf8(*answer) : QString();
+    const std::optional<double> online = versionNumber(t);
+    const QString localText = QString::number(App::MajorVersion) + QLatin1Char(',') + QString::number(App::MinorVersion);
+    if (!online) {
+        // The file could not be read, or what came is not a version number: saying that no
+        // newer version exists would be a guess.
+        App::mostraBox(QStringLiteral("Non riesco a leggere il file della versione online..."), kVersionPlace,
+                       QStringLiteral("Non riesco a controllare la presenza di una versione aggiornata!"), 2);
+    } else if (*online > versionNumber(localText).value_or(0)) {
         gui_labelVersione()->setText(QStringLiteral("Esiste una versione aggiornata online, la ") + t + kLineEnd
                                      + QStringLiteral("Puoi scaricarla su ") + site);
-    else
+    } else {
         gui_labelVersione()->setText(QStringLiteral("Possiedi già la versione più aggiornata"));
+    }
     App::Log(QStringLiteral("Ho controllato se esiste una versione aggiornata del programma"));
 }
 

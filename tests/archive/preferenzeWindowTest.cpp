@@ -10,8 +10,10 @@
 #include "platform/Listbox.h"
 #include "tests/support/AppOutput.h"
 #include "tests/support/ArchiveFixture.h"
+#include "tests/support/EndlessHeadServer.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -42,57 +44,20 @@ namespace {
 const QString kArchive = QStringLiteral("dbFatture.sqlite");
 const QString kImportPlace = QStringLiteral("Locazione:preferenzeWindow.thread_importaFatture.Run");
 const QString kVersionLogLine = QStringLiteral("Ho controllato se esiste una versione aggiornata del programma");
+const QString kVersionPlace = QStringLiteral("Locazione: preferenzeWindow.gui_controllaVersione.Action");
+const QString kCannotCheck = QStringLiteral("Non riesco a controllare la presenza di una versione aggiornata!");
+const QString kOffline = QStringLiteral("Sembra che tu non sia connesso online...");
+const QString kUnreadable = QStringLiteral("Non riesco a leggere il file della versione online...");
+const QString kCurrent = QStringLiteral("Possiedi già la versione più aggiornata");
+const QString kNewer = QStringLiteral("Esiste una versione aggiornata online, la ");
 
-// A web server on the loopback address: every request gets the same status and body. It
-// can also keep silent, or be closed so that nobody answers.
-class LoopbackHttpServer
+// A loopback port that nobody listens on.
+quint16 closedPort()
 {
-public:
-    LoopbackHttpServer()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    void setAnswer(int status, const QByteArray &body)
-    {
-        m_status = status;
-        m_body = body;
-    }
-    void setSilent(bool silent) { m_silent = silent; }
-    QStringList requests() const { return m_requests; }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        m_pending[socket] += socket->readAll();
-        if (!m_pending[socket].contains("\r\n\r\n"))
-            return;
-        const QByteArray head = m_pending.take(socket);
-        m_requests.append(QString::fromLatin1(head.left(head.indexOf("\r\n"))));
-        if (m_silent)
-            return;
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " OK\r\nContent-Type: text/plain\r\nContent-Length: "
-            + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (!head.startsWith("HEAD"))
-            reply += m_body;
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_pending;
-    int m_status = 200;
-    QByteArray m_body;
-    bool m_silent = false;
-    QStringList m_requests;
-};
+    QTcpServer closed;
+    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost));
+    return closed.serverPort();
+}
 
 class PreferenzeWindowTest : public ::testing::Test
 {
@@ -474,27 +439,25 @@ TEST_F(PreferenzeWindowTest, VersionCheckAnswers)
     LoopbackHttpServer server;
     qputenv("CARTEGGIARIA_PROBE_URL", (server.address() + QStringLiteral("/")).toUtf8());
     qputenv("CARTEGGIARIA_SITE_URL", server.address().toUtf8());
-    const QString newer = QStringLiteral("Esiste una versione aggiornata online, la ");
     const QString site = QStringLiteral("\r\nPuoi scaricarla su ") + server.address();
-    const QString current = QStringLiteral("Possiedi già la versione più aggiornata");
     const struct {
         const char *what;
-        int status;
         QByteArray body;
         QString label;
     } cases[] = {
-        {"newer, with news", 200, "1.2\r\nNovità", newer + QStringLiteral("1.2\r\nNovità") + site},
-        {"the same version", 200, "1.1", current},
-        {"an older one", 200, "1.0", current},
-        {"nothing", 200, "", current},
-        {"no number", 200, "<html>versione 9</html>", current},
-        {"markup stays text", 200, "2 <b>grassetto</b>", newer + QStringLiteral("2 <b>grassetto</b>") + site},
-        {"missing file", 404, "9", current},
+        {"newer, with news", "1.2\r\nNovità", kNewer + QStringLiteral("1.2\r\nNovità") + site},
+        {"the same version", "1.1", kCurrent},
+        {"an older one", "1.0", kCurrent},
+        {"newer, written with a comma", "1,2", kNewer + QStringLiteral("1,2") + site},
+        {"the same, written with a comma", "1,1", kCurrent},
+        {"older, written with a comma", "1,0", kCurrent},
+        {"nought", "0", kCurrent},
+        {"markup stays text", "2 <b>grassetto</b>", kNewer + QStringLiteral("2 <b>grassetto</b>") + site},
     };
     preferenzeWindow *window = preferenzeWindow::instance();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        server.setAnswer(c.status, c.body);
+        server.setAnswer(200, c.body);
         window->gui_controllaVersione()->click();
         EXPECT_EQ(window->gui_labelVersione()->text(), c.label);
         EXPECT_EQ(logLines(m_current).last(), kVersionLogLine);
@@ -505,19 +468,137 @@ TEST_F(PreferenzeWindowTest, VersionCheckAnswers)
     // An endless answer is read no further than 64 KiB.
     server.setAnswer(200, "2 " + QByteArray(1024 * 1024, 'x'));
     window->gui_controllaVersione()->click();
-    EXPECT_TRUE(window->gui_labelVersione()->text().startsWith(newer + QStringLiteral("2 xxx"))) << window->gui_labelVersione()->text().left(200).toStdString();
-    EXPECT_LE(window->gui_labelVersione()->text().size(), 64 * 1024 + newer.size() + site.size());
+    EXPECT_TRUE(window->gui_labelVersione()->text().startsWith(kNewer + QStringLiteral("2 xxx"))) << window->gui_labelVersione()->text().left(200).toStdString();
+    EXPECT_LE(window->gui_labelVersione()->text().size(), 64 * 1024 + kNewer.size() + site.size());
+}
+
+// Whatever keeps the version file from being read is told as a check that could not be made,
+// never as "no newer version": the status line stays as it was, and the log line is written.
+TEST_F(PreferenzeWindowTest, VersionCheckThatCouldNotReadTheFile)
+{
+    LoopbackHttpServer probe;
+    LoopbackHttpServer server;
+    qputenv("CARTEGGIARIA_PROBE_URL", (probe.address() + QStringLiteral("/")).toUtf8());
+    const struct {
+        const char *what;
+        QString site; // the server's own when empty
+        LoopbackHttpServer::Behaviour behaviour;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        {"a name that never resolves", QStringLiteral("http://carteggiaria.invalid"), LoopbackHttpServer::Behaviour::Answer, 200, "9"},
+        {"a refused connection", QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), LoopbackHttpServer::Behaviour::Answer, 200, "9"},
+        {"no answer in 30 seconds", QString(), LoopbackHttpServer::Behaviour::Silent, 200, "9"},
+        {"status 404", QString(), LoopbackHttpServer::Behaviour::Answer, 404, "9"},
+        {"status 500", QString(), LoopbackHttpServer::Behaviour::Answer, 500, "9"},
+        {"status 204", QString(), LoopbackHttpServer::Behaviour::Answer, 204, ""},
+        {"a body that is no number", QString(), LoopbackHttpServer::Behaviour::Answer, 200, "abc"},
+        {"a page instead of the file", QString(), LoopbackHttpServer::Behaviour::Answer, 200, "<html>versione 9</html>"},
+        {"an empty body", QString(), LoopbackHttpServer::Behaviour::Answer, 200, ""},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_labelVersione()->setText(QStringLiteral("com'era"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("CARTEGGIARIA_SITE_URL", (c.site.isEmpty() ? server.address() : c.site).toUtf8());
+        server.setAnswer(c.status, c.body);
+        server.setBehaviour(c.behaviour);
+        const int logged = logLines(m_current).size();
+        window->gui_controllaVersione()->click();
+        EXPECT_EQ(message(), (QStringList{kUnreadable, kVersionPlace, kCannotCheck}));
+        ASSERT_NE(messageWindow::existing(), nullptr);
+        EXPECT_EQ(messageWindow::existing()->backdrop(), Pictures::message_Warning());
+        EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("com'era"));
+        EXPECT_EQ(logLines(m_current).mid(logged), QStringList{kVersionLogLine});
+        dismissMessageWindow();
+    }
+}
+
+// The version file is asked of the program's own site: a redirect to another server is not
+// followed, one within the same server is.
+TEST_F(PreferenzeWindowTest, VersionCheckFollowsNoRedirectToAnotherServer)
+{
+    LoopbackHttpServer probe;
+    LoopbackHttpServer site;
+    LoopbackHttpServer otherAddress(QHostAddress(QStringLiteral("127.0.0.2")));
+    LoopbackHttpServer otherPort;
+    ASSERT_TRUE(otherAddress.isListening());
+    otherAddress.setAnswer(200, "9");
+    otherPort.setAnswer(200, "9");
+    site.setAnswerAt("/nuovo/VersioneCarteggiaria.txt", 200, "1,5");
+    qputenv("CARTEGGIARIA_PROBE_URL", (probe.address() + QStringLiteral("/")).toUtf8());
+    qputenv("CARTEGGIARIA_SITE_URL", site.address().toUtf8());
+    const QString file = QStringLiteral("/VersioneCarteggiaria.txt");
+    const struct {
+        const char *what;
+        int status;
+        QString location;
+        QString label; // empty: the check could not be made
+    } cases[] = {
+        {"another address", 302, otherAddress.address() + file, QString()},
+        {"another port", 301, otherPort.address() + file, QString()},
+        {"another address, kept method", 307, otherAddress.address() + file, QString()},
+        {"the same server", 301, site.address() + QStringLiteral("/nuovo") + file,
+         kNewer + QStringLiteral("1,5\r\nPuoi scaricarla su ") + site.address()},
+        {"the same server, a relative path", 302, QStringLiteral("/nuovo") + file,
+         kNewer + QStringLiteral("1,5\r\nPuoi scaricarla su ") + site.address()},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->gui_labelVersione()->setText(QStringLiteral("com'era"));
+        site.setAnswer(c.status, QByteArray(), "Location: " + c.location.toUtf8() + "\r\n");
+        window->gui_controllaVersione()->click();
+        if (c.label.isEmpty()) {
+            EXPECT_EQ(message(), (QStringList{kUnreadable, kVersionPlace, kCannotCheck}));
+            EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("com'era"));
+        } else {
+            EXPECT_EQ(message(), QStringList());
+            EXPECT_EQ(window->gui_labelVersione()->text(), c.label);
+        }
+        dismissMessageWindow();
+    }
+    EXPECT_EQ(otherAddress.connections(), 0);
+    EXPECT_EQ(otherPort.connections(), 0);
+}
+
+// A broken server that sends header lines without end: the check gives up on it, closes the
+// connection and reads no more, whether it was the probe or the version file.
+TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
+{
+    const struct {
+        const char *what;
+        bool probe;
+        EndlessHeadServer::Shape shape;
+        QString cosa;
+    } cases[] = {
+        {"probe, endless header lines", true, EndlessHeadServer::Shape::ManyLines, kOffline},
+        {"probe, one endless header line", true, EndlessHeadServer::Shape::OneLine, kOffline},
+        {"version file, endless header lines", false, EndlessHeadServer::Shape::ManyLines, kUnreadable},
+        {"version file, one endless header line", false, EndlessHeadServer::Shape::OneLine, kUnreadable},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    LoopbackHttpServer probe;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EndlessHeadServer broken(c.shape);
+        qputenv("CARTEGGIARIA_PROBE_URL", ((c.probe ? broken.address() : probe.address()) + QStringLiteral("/")).toUtf8());
+        qputenv("CARTEGGIARIA_SITE_URL", broken.address().toUtf8());
+        window->gui_controllaVersione()->click();
+        EXPECT_EQ(message().value(0), c.cosa);
+        EXPECT_EQ(broken.connections(), 1);
+        EXPECT_TRUE(waitFor([&broken] { return !broken.feeding(); }, 3000))
+            << "the connection is still read after the check";
+        dismissMessageWindow();
+    }
 }
 
 TEST_F(PreferenzeWindowTest, VersionCheckOffline)
 {
     // A port nobody listens on, and a server that never answers: both in about a second.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const quint16 port = closedPort();
     LoopbackHttpServer silent;
-    silent.setSilent(true);
+    silent.setBehaviour(LoopbackHttpServer::Behaviour::Silent);
     const QString probes[] = {QStringLiteral("http://127.0.0.1:%1/").arg(port), silent.address() + QStringLiteral("/")};
 
     preferenzeWindow *window = preferenzeWindow::instance();

@@ -1,0 +1,103 @@
+#include "archive/HttpClient.h"
+
+#include "tests/support/EndlessHeadServer.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Waiting.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+
+QUrl fileOn(const LoopbackHttpServer &server)
+{
+    return QUrl(server.address() + QStringLiteral("/VersioneCarteggiaria.txt"));
+}
+
+// The ways a server may frame the body it sends, each read to the same text; and answers that
+// end too early, which are failures rather than a shorter text.
+TEST(HttpClientTest, BodyInEachFraming)
+{
+    const struct {
+        const char *what;
+        QByteArray answer;
+        std::optional<QByteArray> body;
+    } cases[] = {
+        {"by length", kHead + "Content-Length: 5\r\n\r\n1.2\r\n", "1.2\r\n"},
+        {"by length, more sent than said", kHead + "Content-Length: 3\r\n\r\n1.2 e altro", "1.2"},
+        {"until the server closes", kHead + "\r\n1.2\r\nNovità", "1.2\r\nNovità"},
+        {"in chunks", kHead + "Transfer-Encoding: chunked\r\n\r\n2\r\n1.\r\n3;x=y\r\n2 n\r\n0\r\n\r\n", "1.2 n"},
+        {"in chunks, with trailers", kHead + "Transfer-Encoding: chunked\r\n\r\n3\r\n1.2\r\n0\r\nX-Fine: si\r\n\r\n", "1.2"},
+        {"bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 3\n\n1.2", "1.2"},
+        {"empty by length", kHead + "Content-Length: 0\r\n\r\n", ""},
+        {"cut short of its length", kHead + "Content-Length: 10\r\n\r\n1.2", std::nullopt},
+        {"cut inside a chunk", kHead + "Transfer-Encoding: chunked\r\n\r\n9\r\n1.2", std::nullopt},
+        {"a chunk size that is no number", kHead + "Transfer-Encoding: chunked\r\n\r\nzz\r\n1.2\r\n0\r\n\r\n", std::nullopt},
+        {"no status line", "1.2\r\n\r\n", std::nullopt},
+        {"a length that is no number", kHead + "Content-Length: tre\r\n\r\n1.2", std::nullopt},
+    };
+    LoopbackHttpServer server;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setRawAnswer(c.answer);
+        EXPECT_EQ(HttpClient::get(fileOn(server), 5, 1024), c.body);
+    }
+}
+
+TEST(HttpClientTest, BodyIsCutAtItsLimitInEachFraming)
+{
+    const QByteArray text = QByteArray(100, 'x');
+    const QByteArray answers[] = {
+        kHead + "Content-Length: 100\r\n\r\n" + text,
+        kHead + "\r\n" + text,
+        kHead + "Transfer-Encoding: chunked\r\n\r\n32\r\n" + text.left(50) + "\r\n32\r\n" + text.left(50) + "\r\n0\r\n\r\n",
+    };
+    LoopbackHttpServer server;
+    for (const QByteArray &answer : answers) {
+        SCOPED_TRACE(answer.left(60).toStdString());
+        server.setRawAnswer(answer);
+        EXPECT_EQ(HttpClient::get(fileOn(server), 5, 64), text.left(64));
+    }
+}
+
+// The probe asks whether anybody answers: any status will do, a head that never ends won't.
+TEST(HttpClientTest, HeadersOfAnyStatus)
+{
+    LoopbackHttpServer server;
+    for (const int status : {200, 301, 404, 500}) {
+        server.setAnswer(status, "corpo");
+        EXPECT_TRUE(HttpClient::getHeaders(QUrl(server.address() + QStringLiteral("/")), 1)) << status;
+    }
+    EXPECT_EQ(server.requests().value(0), QStringLiteral("HEAD / HTTP/1.1"));
+    EXPECT_FALSE(HttpClient::getHeaders(QUrl(QStringLiteral("http://carteggiaria.invalid/")), 1));
+}
+
+TEST(HttpClientTest, NoAnswer)
+{
+    LoopbackHttpServer server;
+    server.setBehaviour(LoopbackHttpServer::Behaviour::Silent);
+    EXPECT_EQ(HttpClient::get(fileOn(server), 1, 1024), std::nullopt);
+    EXPECT_FALSE(HttpClient::getHeaders(QUrl(server.address() + QStringLiteral("/")), 1));
+    EXPECT_EQ(server.requests().size(), 2);
+    server.setBehaviour(LoopbackHttpServer::Behaviour::Close);
+    EXPECT_EQ(HttpClient::get(fileOn(server), 1, 1024), std::nullopt);
+    EXPECT_FALSE(HttpClient::getHeaders(QUrl(server.address() + QStringLiteral("/")), 1));
+}
+
+// However the request ends, its connection is closed by the time the call returns.
+TEST(HttpClientTest, AnEndlessHeadIsLeftAtItsLimit)
+{
+    for (const auto shape : {EndlessHeadServer::Shape::ManyLines, EndlessHeadServer::Shape::OneLine}) {
+        EndlessHeadServer server(shape);
+        const QUrl url(server.address() + QStringLiteral("/VersioneCarteggiaria.txt"));
+        EXPECT_EQ(HttpClient::get(url, 30, 1024), std::nullopt);
+        EXPECT_FALSE(HttpClient::getHeaders(url, 30));
+        EXPECT_TRUE(waitFor([&server] { return !server.feeding(); }, 3000));
+        EXPECT_EQ(server.connections(), 2);
+    }
+}
+
+} // namespace

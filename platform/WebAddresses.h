@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The program's web addresses, kept in one place. Nothing here names anyone but this program
-// and the public site that tells whether the computer is online: the program's own site stands
-// under the reserved domain ".example" until the project has one of its own. Each can be
-// pointed elsewhere through an environment variable, so that the tests answer from a server of
-// their own on this machine and never reach the internet.
+// The program's web addresses, kept in one place: the public site that tells whether the
+// computer is online, and the program's own site. The latter is a name under the reserved
+// domain ".example", which never resolves, so until it names a real site the version check
+// says it could not read the version file. Each address can be pointed elsewhere through an
+// environment variable, so that the tests answer from a server of their own on this machine.
 namespace WebAddresses {
 
 // The home page of a well-known public site, asked for its headers to learn whether the

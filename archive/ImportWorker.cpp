@@ -114,16 +114,17 @@ void ImportWorker::stop()
 
 void ImportWorker::start(const QString &directoryDiLavoroThread)
 {
-    if (m_running)
-        return;
-    if (m_thread.joinable())
-        m_thread.join();
-    publish(ImportReport());
+    const RunId id = beginRun();
     m_stop = false;
-    m_running = true;
-    m_thread = std::thread([this, directoryDiLavoroThread] {
-        thread_importaFatture_Run(directoryDiLavoroThread);
-        m_running = false;
+    ++m_runningThreads;
+    m_thread = std::thread([this, id, directoryDiLavoroThread, previous = std::move(m_thread)]() mutable {
+        // Two runs never work side by side: the one before is stopped by now (its number is
+        // no longer current), and what is left of it ends first.
+        if (previous.joinable())
+            previous.join();
+        if (!stopped(id))
+            run(id, directoryDiLavoroThread);
+        --m_runningThreads;
     });
 }
 
@@ -133,21 +134,34 @@ ImportReport ImportWorker::report() const
     return m_report;
 }
 
-void ImportWorker::setProgress(double value)
+ImportWorker::RunId ImportWorker::beginRun()
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
-    m_report.progressValue = value;
+    const RunId id = m_currentRun.load() + 1;
+    m_currentRun = id;
+    m_report = ImportReport();
+    return id;
 }
 
-void ImportWorker::publish(const ImportReport &report)
+void ImportWorker::setProgress(RunId id, double value)
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
-    m_report = report;
+    if (m_currentRun.load() == id)
+        m_report.progressValue = value;
 }
 
-void ImportWorker::fail(ImportReport::Failure failure, const QString &detail, const QString &entry)
+void ImportWorker::publish(RunId id, const ImportReport &report)
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
+    if (m_currentRun.load() == id)
+        m_report = report;
+}
+
+void ImportWorker::fail(RunId id, ImportReport::Failure failure, const QString &detail, const QString &entry)
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    if (m_currentRun.load() != id)
+        return;
     m_report.tuttoImportatoCorrettamente = false;
     m_report.failure = failure;
     m_report.dettaglio = detail;
@@ -156,7 +170,12 @@ void ImportWorker::fail(ImportReport::Failure failure, const QString &detail, co
 
 void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThread)
 {
-    publish(ImportReport());
+    run(beginRun(), directoryDiLavoroThread);
+}
+
+void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
+{
+    publish(id, ImportReport());
 
     // Phases 1 and 2: the entries' paths and names, from a single listing so that they
     // cannot disagree. A folder that is missing or cannot be listed fails the import: taken as
@@ -164,14 +183,14 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     m_log({logLine(QStringLiteral("Fase 1 - ottengo i percorsi dei files"))});
     Listing listing = listFolder(directoryDiLavoroThread);
     if (!listing.ok) {
-        fail(ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
+        fail(id, ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
         return;
     }
     listing.names.removeIf([](const QString &name) { return InvoiceDecoder::isTimeStampReceipt(name); });
     const QStringList &names = listing.names;
-    setProgress(20);
+    setProgress(id, 20);
     m_log({logLine(QStringLiteral("Fase 2 - ottengo i nomi dei files"))});
-    setProgress(40);
+    setProgress(id, 40);
 
     // Phase 3: every entry read as an invoice. The files are read side by side, yet taken and
     // logged one by one in the folder's order, and the first failure ends the import there.
@@ -185,12 +204,12 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
                 m_log(lines);
             lines.clear();
         };
-        ReadAhead reader([&listing](qsizetype i) { return listing.pathOf(listing.names.at(i)); }, names.size(),
-                         readerThreads());
+        ReadAhead reader([this, &listing](qsizetype i) { return m_readEntry(listing.pathOf(listing.names.at(i))); },
+                         names.size(), readerThreads());
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
                 flush();
-            if (m_stop) {
+            if (stopped(id)) {
                 flush();
                 return;
             }
@@ -213,14 +232,14 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
             if (failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA")));
                 flush();
-                fail(ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
+                fail(id, ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
                 return;
             }
             rows.append(rowTail(fields));
         }
         flush();
     }
-    setProgress(60);
+    setProgress(id, 60);
 
     // Phases 4 and 5 replace the rows in one transaction: until it commits, readers see the
     // old rows, and whatever goes wrong before leaves them as they were.
@@ -236,19 +255,19 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
         const QString error = database.errorString();
         m_log({logLine(QStringLiteral("Impossibile eliminare la tabella SQL"))});
         database.rollback();
-        fail(ImportReport::Failure::DatabaseWrite, error);
+        fail(id, ImportReport::Failure::DatabaseWrite, error);
         return false;
     };
     if (database.connect() && !emptyTable())
         return;
-    setProgress(80);
+    setProgress(id, 80);
 
     m_log({logLine(QStringLiteral("Fase 5 - inserimento valori nel database"))});
     if (!database.isConnected()) {
         if (!database.connect()) {
             const QString error = database.errorString();
             m_log({logLine(QStringLiteral("The database couldn't be opened. Error: ") + error)});
-            fail(ImportReport::Failure::DatabaseUnavailable, error);
+            fail(id, ImportReport::Failure::DatabaseUnavailable, error);
             return;
         }
         if (!emptyTable())
@@ -259,10 +278,10 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
         lines.append(logLine(QStringLiteral("Impossibile inserire i dati SQL")));
         m_log(lines);
         database.rollback();
-        fail(ImportReport::Failure::DatabaseWrite, error);
+        fail(id, ImportReport::Failure::DatabaseWrite, error);
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (m_stop) {
+        if (stopped(id)) {
             m_log(lines);
             return;
         }
@@ -289,5 +308,5 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     ImportReport success;
     success.progressValue = 100;
     success.fattureImportate = names.size();
-    publish(success);
+    publish(id, success);
 }

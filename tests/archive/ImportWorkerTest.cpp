@@ -504,7 +504,7 @@ TEST_F(ImportWorkerTest, StoppedImportLeavesTheArchiveWhole)
     EXPECT_EQ(worker.report().progressValue == 100, stored == 1000);
 }
 
-// A new run starts from a clean report; a running one ignores a second start.
+// A new run starts from a clean report.
 TEST_F(ImportWorkerTest, EachRunReportsItsOwnOutcome)
 {
     put(QStringLiteral("rotta.xml"), QByteArrayLiteral("<FatturaElettronica>"));

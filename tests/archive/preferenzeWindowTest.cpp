@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <memory>
 
 void PrintTo(const QString &text, std::ostream *out)
 {
@@ -407,6 +409,52 @@ TEST_F(PreferenzeWindowTest, MonitorTicks)
     EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
     EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
     expectButtonsEnabled(window, true);
+}
+
+// A failure is reported as soon as its file is met, while a file read beside it may still
+// be under way (here: held back until the test lets it go). Pressing again at once starts a
+// new import that reports its own outcome, never the failure before.
+TEST_F(PreferenzeWindowTest, PressRightAfterAFailureStartsAFreshImport)
+{
+    put(QStringLiteral("a_bad.xml"), QByteArrayLiteral("<?xml version=\"1.0\"?><r/>"));
+    put(QStringLiteral("b_lenta.xml"), InvoiceBuilder::xml({}));
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    // Whatever happens below, the held reader goes on before the window is torn down.
+    const std::unique_ptr<std::promise<void>, void (*)(std::promise<void> *)> letGo(&release, [](std::promise<void> *p) {
+        try {
+            p->set_value();
+        } catch (const std::future_error &) {
+        }
+    });
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->thread_importaFatture()->setEntryReader([released](const QString &path) {
+        if (path.endsWith(QStringLiteral("b_lenta.xml")))
+            released.wait();
+        return EntryReading::read(path);
+    });
+    const QString phase1 = QStringLiteral("preferenzeWindow.thread_importaFatture.Run - Fase 1 - ottengo i percorsi dei files");
+
+    importAndWait(window, folder());
+    EXPECT_TRUE(message().value(2).startsWith(QStringLiteral("Il file 'a_bad.xml' non è di tipo fattura"))) << message().value(2).toStdString();
+    expectButtonsEnabled(window, true);
+    EXPECT_EQ(logLines(m_current).count(phase1), 1);
+
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/a_bad.xml")));
+    dismissMessageWindow();
+    window->gui_aggiornaDirectory()->click();
+    expectButtonsEnabled(window, false);
+    // The next tick sees the new import under way, not the failure of the last one.
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(messageWindow::existing(), nullptr) << message().value(2).toStdString();
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione in corso..."));
+    expectButtonsEnabled(window, false);
+
+    release.set_value();
+    ASSERT_TRUE(waitFor([] { return messageWindow::existing() && messageWindow::existing()->isVisible(); }, 20000));
+    EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
+    EXPECT_EQ(logLines(m_current).count(phase1), 2);
 }
 
 // The ends that no file causes get their own words, and the archive keeps its rows.

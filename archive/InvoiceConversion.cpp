@@ -10,7 +10,7 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 
 InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path)
 {
-    InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path);
+    InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
     const QString &name = decoded.name;
     Result result;
     result.error = decoded.error;

@@ -14,6 +14,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -282,11 +283,11 @@ XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes)
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
 }
 
-XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
+XmlDocument::ParseResult XmlDocument::fromFile(const QString &path, qint64 maxBytes)
 {
     // Reading the file ourselves keeps libxml2's loaders out of the way entirely; the path
     // still becomes the document's base address.
-    const WholeFile::Result file = WholeFile::read(path, kMaxDocumentBytes);
+    const WholeFile::Result file = WholeFile::read(path, std::min(maxBytes, kMaxDocumentBytes));
     if (!file.ok)
         return {nullptr, file.error};
     RawParse parsed = parseMemory(file.bytes, QFile::encodeName(path));

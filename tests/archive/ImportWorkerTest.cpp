@@ -1,5 +1,7 @@
 #include "archive/ImportWorker.h"
 
+#include "archive/InvoiceConversion.h"
+
 #include "platform/SqliteDatabase.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
@@ -341,6 +343,42 @@ TEST_F(ImportWorkerTest, EntryThatIsNoInvoiceFailsNamingIt)
         put(QStringLiteral("c.xml"), good);
         expectBadEntry(run(), QString::fromUtf8(c.name));
         EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QStringLiteral("Ciclo For (iterazione n.2)")));
+    }
+}
+
+// A file far larger than any invoice (a video kept in the folder) fails naming itself by its
+// size alone: it is never read, so the conversion gets no further than its first line.
+TEST_F(ImportWorkerTest, HugeFileFailsNamingItWithoutBeingRead)
+{
+    const struct {
+        const char *name;
+        qint64 size;
+    } cases[] = {
+        {"b-filmato.mp4", qint64(1) << 30},
+        {"b-filmato.xml", qint64(1) << 30},
+        {"b-appena-troppo.p7m", InvoiceConversion::kMaxFileBytes + 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        m_log.clear();
+        put(QStringLiteral("a.xml"), invoice());
+        const QString name = QString::fromUtf8(c.name);
+        QFile huge(entry(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(c.size)); // sparse: no disk taken
+        huge.close();
+        put(QStringLiteral("c.xml"), invoice());
+
+        const ImportReport report = run();
+        expectBadEntry(report, name);
+        EXPECT_TRUE(report.dettaglio.contains(name + QStringLiteral(" è troppo grande"))) << report.dettaglio.toStdString();
+        ASSERT_GE(m_log.size(), 3);
+        EXPECT_EQ(m_log.at(m_log.size() - 3), kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa"));
+        EXPECT_EQ(m_log.at(m_log.size() - 2), name.endsWith(QStringLiteral(".xml"))
+                      ? QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Controllo se il documento è una fattura...")
+                      : QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. ") + name + QStringLiteral(" P7M"));
     }
 }
 

@@ -30,11 +30,6 @@ QString logLine(const QString &text)
     return kLog + text;
 }
 
-QString quoted(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 // The folder's entries by name. Paths are not kept: each is the folder's path and the name,
 // made when needed, which halves what a large folder holds in memory.
 struct Listing {
@@ -80,17 +75,26 @@ int readerThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-QByteArray quotedUtf8(const QString &text)
+// An entry's four values, kept as UTF-8 in one array from the reading of the entry to the
+// writing of its row: the smallest form of them for a folder of many thousand invoices. They
+// are separated by a NUL, which XML text never holds.
+QByteArray packedValues(const InvoiceFields &fields)
 {
-    return quoted(text).toUtf8();
+    return fields.fornitore->toUtf8() + '\0' + fields.numeroFattura.toUtf8() + '\0' + fields.dataFattura.toUtf8() + '\0'
+        + fields.cliente->toUtf8();
 }
 
-// What follows the name and the path in an entry's row statement, kept as UTF-8 from the
-// reading of the entry to the writing of its row: the smallest form of the four values.
-QByteArray rowTail(const InvoiceFields &fields)
+// Binds the values packedValues() made to the parameters from `position` on.
+bool bindPackedValues(SqliteStatement &statement, int position, QByteArrayView packed)
 {
-    return "','" + quotedUtf8(*fields.fornitore) + "','" + quotedUtf8(fields.numeroFattura) + "','"
-        + quotedUtf8(fields.dataFattura) + "','" + quotedUtf8(*fields.cliente) + "');";
+    for (;; ++position) {
+        const qsizetype end = packed.indexOf('\0');
+        if (!statement.bind(position, end < 0 ? packed : packed.first(end)))
+            return false;
+        if (end < 0)
+            return true;
+        packed = packed.sliced(end + 1);
+    }
 }
 
 } // namespace
@@ -235,7 +239,7 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
                 fail(id, ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
                 return;
             }
-            rows.append(rowTail(fields));
+            rows.append(packedValues(fields));
         }
         flush();
     }
@@ -280,15 +284,21 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
         database.rollback();
         fail(id, ImportReport::Failure::DatabaseWrite, error);
     };
+    // One statement for every row, prepared once; the values are bound, never part of it.
+    const std::unique_ptr<SqliteStatement> insert
+        = database.prepare(QStringLiteral("INSERT INTO fatture VALUES (?, ?, ?, ?, ?, ?, ?);"));
+    if (!insert) {
+        failWrite(database.errorString());
+        return;
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (stopped(id)) {
             m_log(lines);
             return;
         }
-        const QString statement = QStringLiteral("INSERT INTO fatture VALUES (") + QString::number(i) + QStringLiteral(",'")
-            + quoted(names.at(i)) + QStringLiteral("','") + quoted(listing.pathOf(names.at(i)))
-            + QString::fromUtf8(rows.at(i));
-        if (!database.execute(statement)) {
+        if (!insert->bind(1, i) || !insert->bind(2, names.at(i).toUtf8())
+            || !insert->bind(3, listing.pathOf(names.at(i)).toUtf8()) || !bindPackedValues(*insert, 4, rows.at(i))
+            || !insert->run()) {
             failWrite(database.errorString());
             return;
         }

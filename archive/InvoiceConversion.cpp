@@ -1,6 +1,7 @@
 #include "archive/InvoiceConversion.h"
 
 #include "browser/InvoiceDecoder.h"
+#include "platform/LogText.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path)
 {
     InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
-    const QString &name = decoded.name;
+    // The name only goes into log lines.
+    const QString name = LogText::escaped(decoded.name);
     Result result;
     result.error = decoded.error;
 

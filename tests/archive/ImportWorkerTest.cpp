@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,55 @@ QByteArray invoice(const InvoiceBuilder::Invoice &values = {})
 {
     return InvoiceBuilder::xml(values);
 }
+
+// The statements SQLite runs on every connection the process opens while the object lives:
+// for each run, the statement and the text it was prepared from.
+class StatementTrace
+{
+public:
+    struct Run {
+        const void *statement;
+        QString sql;
+    };
+
+    StatementTrace()
+    {
+        s_trace = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
+    }
+    ~StatementTrace()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
+        s_trace = nullptr;
+    }
+    StatementTrace(const StatementTrace &) = delete;
+    StatementTrace &operator=(const StatementTrace &) = delete;
+
+    QList<Run> runs()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_runs;
+    }
+
+private:
+    static int install(sqlite3 *database, char **, const sqlite3_api_routines *)
+    {
+        sqlite3_trace_v2(database, SQLITE_TRACE_STMT, &record, nullptr);
+        return SQLITE_OK;
+    }
+    static int record(unsigned, void *, void *statement, void *sql)
+    {
+        if (StatementTrace *trace = s_trace) {
+            std::lock_guard<std::mutex> lock(trace->m_mutex);
+            trace->m_runs.append({statement, QString::fromUtf8(static_cast<const char *>(sql))});
+        }
+        return 0;
+    }
+
+    static inline StatementTrace *s_trace = nullptr;
+    std::mutex m_mutex;
+    QList<Run> m_runs;
+};
 
 class ImportWorkerTest : public ::testing::Test
 {
@@ -283,6 +333,75 @@ TEST_F(ImportWorkerTest, PartyRuleAndMissingValues)
     EXPECT_EQ(stored.at(1).at(4), QStringLiteral("primo"));
     EXPECT_EQ(stored.at(2).at(4), QString());
     EXPECT_EQ(stored.at(2).at(5), QString());
+}
+
+// The rows go in through one statement prepared once, each row's values bound to it: no
+// value is ever part of a statement's text.
+TEST_F(ImportWorkerTest, RowsGoInThroughOnePreparedStatement)
+{
+    const InvoiceBuilder::Invoice values{company(QStringLiteral("L'Ottica'); DROP TABLE fatture; --")),
+                                         company(QStringLiteral("Cliente Unico")), QStringLiteral("N'1"),
+                                         QStringLiteral("2019-05-05")};
+    const QStringList names = {QStringLiteral("a'.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")};
+    for (const QString &name : names)
+        put(name, invoice(values));
+
+    StatementTrace trace;
+    expectSuccess(run(), 3);
+    QList<StatementTrace::Run> inserts;
+    for (const StatementTrace::Run &r : trace.runs()) {
+        if (r.sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive))
+            inserts.append(r);
+    }
+    ASSERT_EQ(inserts.size(), 3);
+    for (const StatementTrace::Run &r : inserts) {
+        EXPECT_EQ(r.statement, inserts.first().statement);
+        for (const QString &value : {QStringLiteral("Ottica"), QStringLiteral("Cliente Unico"), QStringLiteral("a'"), folder()})
+            EXPECT_FALSE(r.sql.contains(value)) << r.sql.toStdString();
+    }
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 3);
+    const QString base = QDir(folder()).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(stored.at(0), row(0, names.at(0), base + names.at(0), values.fornitore.denominazione,
+                                QStringLiteral("N'1"), QStringLiteral("2019-05-05"), QStringLiteral("Cliente Unico")));
+}
+
+// A name is logged on one line whatever characters it holds, so that no file name can
+// pass for a log entry of its own.
+TEST_F(ImportWorkerTest, ControlCharactersInLoggedNamesAreEscaped)
+{
+    const struct {
+        const char *name;
+        const char *logged;
+    } cases[] = {
+        {"a-riga\npreferenzeWindow.thread_importaFatture.Run - inserita fattura n° 7.p7m",
+         "a-riga\\npreferenzeWindow.thread_importaFatture.Run - inserita fattura n° 7.p7m"},
+        {"b-ritorno\r\n.p7m", "b-ritorno\\r\\n.p7m"},
+        {"c-tab\tcolore\x1b[31m.p7m", "c-tab\\tcolore\\x1b[31m.p7m"},
+        {"d-separatore\u2028riga\u0085.p7m", "d-separatore\\u2028riga\\x85.p7m"},
+        {"e-normale è.p7m", "e-normale è.p7m"},
+    };
+    const QByteArray envelope = EnvelopeMaker::make(invoice(), EnvelopeMaker::Form::CmsDer);
+    for (const auto &c : cases)
+        put(QString::fromUtf8(c.name), envelope);
+    put(QStringLiteral("f-riga\nfinta.xml"), QByteArrayLiteral("<ordine/>"));
+
+    expectBadEntry(run(), QStringLiteral("f-riga\nfinta.xml"));
+    const QString log = m_log.join(QLatin1Char('\n'));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. ") + QString::fromUtf8(c.logged)
+                                   + QStringLiteral(" P7M")))
+            << log.toStdString();
+    }
+    EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Questo (f-riga\\nfinta.xml) è un file "
+                                              "XML ma non una fattura")))
+        << log.toStdString();
+    for (const QString &line : std::as_const(m_log)) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                << line.toStdString();
+    }
 }
 
 // Whatever cannot be read as an invoice ends the import there, naming it; later entries are

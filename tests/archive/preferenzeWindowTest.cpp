@@ -227,6 +227,15 @@ TEST_F(PreferenzeWindowTest, FolderChooserAndTheStoredFolder)
     // Only closing stores it, in memory.
     EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/srv/fatture"));
 
+    // A folder whose name holds a line break is logged on one line.
+    const QString broken = folder() + QStringLiteral("/riga\nApp.Open - finta");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    DialogSeam::setNextFolder(broken);
+    const qsizetype logged = logLines(m_current).size();
+    window->gui_scegliDirectory()->click();
+    EXPECT_EQ(window->gui_directoryDiLavoro()->toPlainText(), broken);
+    EXPECT_EQ(logLines(m_current).mid(logged), QStringList{prefix + folder() + QStringLiteral("/riga\\nApp.Open - finta")});
+
     window->gui_directoryDiLavoro()->setPlainText(QStringLiteral("/scritta/a mano"));
     EXPECT_TRUE(window->close());
     EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/scritta/a mano"));

@@ -2,14 +2,16 @@
 
 #include "archive/ReadAhead.h"
 #include "browser/InvoiceDecoder.h"
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,40 +32,55 @@ QString logLine(const QString &text)
     return kLog + text;
 }
 
-// The folder's entries by name. Paths are not kept: each is the folder's path and the name,
-// made when needed, which halves what a large folder holds in memory.
+// The folder's entries by name, each kept as the bytes the folder listing gave: a name that
+// is not UTF-8 would not survive a trip through text and back. Paths are not kept: each is
+// the folder's path and the name, made when needed, which halves what a large folder holds in
+// memory.
 struct Listing {
     bool ok = false;
-    QString folderPath; // absolute, ending in "/"
-    QStringList names;
+    QByteArray folderPath; // native, absolute, ending in "/"
+    QList<QByteArray> names;
 
-    QString pathOf(const QString &name) const { return QDir::toNativeSeparators(folderPath + name); }
+    // The entry's path in the exact text form, which opens the same file again (NativePath).
+    QString pathOf(qsizetype i) const { return NativePath::toText(folderPath + names.at(i)); }
+    // The entry's name as the user reads it.
+    QString nameOf(qsizetype i) const { return NativePath::readable(names.at(i)); }
 };
 
 // Everything directly in the folder, files and subfolders alike, in one pass and in the order
-// of the names (letter case aside), the way the user sees the folder. Nothing is filtered out
-// here: whatever is no readable regular file fails later, at its turn, naming itself.
+// of the names (letter case aside), the way the user sees the folder. Only the time-stamp
+// receipts are left out: whatever else is no readable regular file fails later, at its turn,
+// naming itself.
 Listing listFolder(const QString &folderText)
 {
     Listing listing;
     if (folderText.isEmpty())
         return listing;
-    listing.folderPath = QDir(folderText).absolutePath();
-    if (!listing.folderPath.endsWith(QLatin1Char('/')))
-        listing.folderPath += QLatin1Char('/');
-    const std::filesystem::path native(QFile::encodeName(listing.folderPath).toStdString());
+    listing.folderPath = NativePath::toNative(QDir(folderText).absolutePath());
+    if (!listing.folderPath.endsWith('/'))
+        listing.folderPath += '/';
+    const std::filesystem::path native(listing.folderPath.toStdString());
     std::error_code error;
     if (!std::filesystem::is_directory(native, error))
         return listing;
+    // Sorted by the names as the user reads them; the readable form is made once per entry.
+    std::vector<std::pair<QString, QByteArray>> entries;
     std::filesystem::directory_iterator it(native, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        listing.names.append(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())));
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        QByteArray name = QByteArray::fromStdString(it->path().filename().native());
+        entries.emplace_back(NativePath::readable(name), std::move(name));
+    }
     if (error)
         return listing;
-    std::stable_sort(listing.names.begin(), listing.names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+        const int order = a.first.compare(b.first, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.first != b.first ? a.first < b.first : a.second < b.second;
     });
+    listing.names.reserve(static_cast<qsizetype>(entries.size()));
+    for (auto &entry : entries) {
+        if (!InvoiceDecoder::isTimeStampReceipt(entry.first))
+            listing.names.append(std::move(entry.second));
+    }
     listing.ok = true;
     return listing;
 }
@@ -190,8 +207,7 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
         fail(id, ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
         return;
     }
-    listing.names.removeIf([](const QString &name) { return InvoiceDecoder::isTimeStampReceipt(name); });
-    const QStringList &names = listing.names;
+    const QList<QByteArray> &names = listing.names;
     setProgress(id, 20);
     m_log({logLine(QStringLiteral("Fase 2 - ottengo i nomi dei files"))});
     setProgress(id, 40);
@@ -208,8 +224,8 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
                 m_log(lines);
             lines.clear();
         };
-        ReadAhead reader([this, &listing](qsizetype i) { return m_readEntry(listing.pathOf(listing.names.at(i))); },
-                         names.size(), readerThreads());
+        ReadAhead reader([this, &listing](qsizetype i) { return m_readEntry(listing.pathOf(i)); }, names.size(),
+                         readerThreads());
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
                 flush();
@@ -236,7 +252,7 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
             if (failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA")));
                 flush();
-                fail(id, ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
+                fail(id, ImportReport::Failure::BadEntry, reading.conversion.error, listing.nameOf(i));
                 return;
             }
             rows.append(packedValues(fields));
@@ -296,8 +312,8 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
             m_log(lines);
             return;
         }
-        if (!insert->bind(1, i) || !insert->bind(2, names.at(i).toUtf8())
-            || !insert->bind(3, listing.pathOf(names.at(i)).toUtf8()) || !bindPackedValues(*insert, 4, rows.at(i))
+        if (!insert->bind(1, i) || !insert->bind(2, listing.nameOf(i).toUtf8()) || !insert->bind(3, listing.pathOf(i).toUtf8())
+            || !bindPackedValues(*insert, 4, rows.at(i))
             || !insert->run()) {
             failWrite(database.errorString());
             return;

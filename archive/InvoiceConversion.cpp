@@ -2,6 +2,7 @@
 
 #include "browser/InvoiceDecoder.h"
 #include "platform/LogText.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path)
 {
     InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
-    // The name only goes into log lines.
-    const QString name = LogText::escaped(decoded.name);
+    // The name only goes into log lines, in the form the user reads.
+    const QString name = LogText::escaped(NativePath::readable(decoded.name));
     Result result;
     result.error = decoded.error;
 

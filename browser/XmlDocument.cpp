@@ -3,9 +3,9 @@
 #include "browser/LibXmlHandles.h"
 #include "browser/WordScanner.h"
 
+#include "platform/NativePath.h"
 #include "platform/WholeFile.h"
 
-#include <QFile>
 
 #include <libxml/encoding.h>
 #include <libxml/entities.h>
@@ -290,7 +290,7 @@ XmlDocument::ParseResult XmlDocument::fromFile(const QString &path, qint64 maxBy
     const WholeFile::Result file = WholeFile::read(path, std::min(maxBytes, kMaxDocumentBytes));
     if (!file.ok)
         return {nullptr, file.error};
-    RawParse parsed = parseMemory(file.bytes, QFile::encodeName(path));
+    RawParse parsed = parseMemory(file.bytes, NativePath::toNative(path));
     if (!parsed.doc)
         return {nullptr, parsed.error};
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};

@@ -2,6 +2,8 @@
 
 #include "archive/InvoiceConversion.h"
 
+#include "browser/InvoiceDecoder.h"
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
@@ -21,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -143,6 +147,14 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // An entry whose name is given as the bytes the folder will list.
+    void putNative(const QByteArray &name, const QByteArray &bytes) const
+    {
+        std::ofstream file((QFile::encodeName(folder()) + '/' + name).toStdString(), std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+        ASSERT_TRUE(file.good());
+    }
+
     ImportReport run(const QString &folderText)
     {
         ImportWorker worker([this](const QStringList &entries) {
@@ -186,6 +198,13 @@ protected:
         EXPECT_EQ(report.progressValue, 40);
         EXPECT_EQ(rows(), QList<QStringList>{kOldRowValues});
         EXPECT_EQ(m_log.last(), kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA"));
+    }
+
+    // Qt cannot remove a file whose name is not UTF-8; the folder goes by its bytes.
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(folder()).toStdString(), error);
     }
 
     WorkingFolder m_current;
@@ -499,6 +518,38 @@ TEST_F(ImportWorkerTest, HugeFileFailsNamingItWithoutBeingRead)
                       ? QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Controllo se il documento è una fattura...")
                       : QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. ") + name + QStringLiteral(" P7M"));
     }
+}
+
+// Names that are not UTF-8 (Latin-1, from an old disk or a ZIP archive) are read from the file
+// the listing named; the row keeps a path that opens that very file again, and the name in a
+// readable form.
+TEST_F(ImportWorkerTest, NamesThatAreNotUtf8AreReadAndKeptExactly)
+{
+    const QByteArray xmlName = "fattura\xe8.xml";
+    const QByteArray envelopeName = "busta\xe0\x80.p7m";
+    putNative(xmlName, invoice({company(QStringLiteral("Alfa"))}));
+    putNative(envelopeName, EnvelopeMaker::make(invoice({company(QStringLiteral("Beta"))}), EnvelopeMaker::Form::CmsDer));
+
+    expectSuccess(run(), 2);
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).at(1), QStringLiteral("bustaà€.p7m"));
+    EXPECT_EQ(stored.at(0).at(3), QStringLiteral("Beta"));
+    EXPECT_EQ(stored.at(1).at(1), QStringLiteral("fatturaè.xml"));
+    EXPECT_EQ(stored.at(1).at(3), QStringLiteral("Alfa"));
+    const QByteArray base = QFile::encodeName(QDir(folder()).absolutePath()) + '/';
+    EXPECT_EQ(NativePath::toNative(stored.at(0).at(2)), base + envelopeName);
+    EXPECT_EQ(NativePath::toNative(stored.at(1).at(2)), base + xmlName);
+    // The stored path opens the same file again, the way the main window opens it.
+    EXPECT_EQ(InvoiceDecoder::decodeFile(stored.at(1).at(2)).outcome, InvoiceDecoder::Outcome::XmlInvoice);
+    EXPECT_EQ(InvoiceDecoder::decodeFile(stored.at(0).at(2)).outcome, InvoiceDecoder::Outcome::EnvelopeInvoice);
+    EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. bustaà€.p7m P7M")));
+
+    // A name that is no invoice is named readably in the failure.
+    putNative("zz-miniatura\xe8.db", QByteArray(64, '\x7f'));
+    const ImportReport failed = run();
+    EXPECT_EQ(failed.failure, Failure::BadEntry);
+    EXPECT_EQ(failed.fileSbagliato, QStringLiteral("zz-miniaturaè.db"));
 }
 
 TEST_F(ImportWorkerTest, SocketInTheFolderFailsNamingIt)

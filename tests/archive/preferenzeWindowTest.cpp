@@ -12,6 +12,7 @@
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -30,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -119,6 +122,9 @@ public:
         }
         delete mainWindow::existing();
         dismissMessageWindow();
+        // Qt cannot remove a file whose name is not UTF-8; the folder goes by its bytes.
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(folder()).toStdString(), error);
         qunsetenv("CARTEGGIARIA_PROBE_URL");
         qunsetenv("CARTEGGIARIA_SITE_URL");
     }
@@ -464,6 +470,38 @@ TEST_F(PreferenzeWindowTest, PressRightAfterAFailureStartsAFreshImport)
     EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
     EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
     EXPECT_EQ(logLines(m_current).count(phase1), 2);
+}
+
+// An invoice whose file name is not UTF-8 (Latin-1, copied from an old disk) is imported, and
+// clicking it in the main window opens that very file.
+TEST_F(PreferenzeWindowTest, InvoiceNamedInLatin1OpensFromTheMainWindow)
+{
+    InvoiceBuilder::Invoice values;
+    values.fornitore = InvoiceBuilder::company(QStringLiteral("Vecchio Disco S.n.c."));
+    const QByteArray bytes = InvoiceBuilder::xml(values);
+    {
+        std::ofstream file((QFile::encodeName(folder()) + "/fattura\xe8.xml").toStdString(), std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+        ASSERT_TRUE(file.good());
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainWindow *main = mainWindow::instance();
+    preferenzeWindow *window = preferenzeWindow::instance();
+    importAndWait(window, folder());
+    EXPECT_EQ(message().value(2), QStringLiteral("Importazione terminata: ho caricato 1 fatture\r\nPuoi chiudere la finestra di preferenze."));
+    dismissMessageWindow();
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(rowsOf(main->listbox_fornitori()), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Vecchio Disco S.n.c.")}}));
+    clickCell(main->listbox_fornitori(), 0, 1);
+    ASSERT_EQ(main->listbox_fatture()->rowCount(), 1);
+    App::instance()->setFileXML(nullptr);
+    clickCell(main->listbox_fatture(), 0, 1);
+    EXPECT_EQ(messageWindow::existing(), nullptr) << message().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(App::instance()->fileXML(), nullptr);
+    EXPECT_TRUE(main->gui_stampaFatturaSingola()->isEnabled());
 }
 
 // The ends that no file causes get their own words, and the archive keeps its rows.

@@ -312,8 +312,8 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
             m_log(lines);
             return;
         }
-        if (!insert->bind(1, i) || !insert->bind(2, listing.nameOf(i).toUtf8()) || !insert->bind(3, listing.pathOf(i).toUtf8())
-            || !bindPackedValues(*insert, 4, rows.at(i))
+        if (!insert->bind(1, i) || !insert->bind(2, listing.nameOf(i).toUtf8())
+            || !insert->bind(3, listing.pathOf(i).toUtf8()) || !bindPackedValues(*insert, 4, rows.at(i))
             || !insert->run()) {
             failWrite(database.errorString());
             return;

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -47,6 +46,27 @@ struct Listing {
     QString nameOf(qsizetype i) const { return NativePath::readable(names.at(i)); }
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+}
+
+// Names in the order the user reads them: letter case aside, then exactly. Plain ASCII names,
+// nearly all of them, compare as they are; the others by their readable form.
+bool readsBefore(const QByteArray &a, const QByteArray &b)
+{
+    if (isAscii(a) && isAscii(b)) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    }
+    const QString readableA = NativePath::readable(a);
+    const QString readableB = NativePath::readable(b);
+    const int order = readableA.compare(readableB, Qt::CaseInsensitive);
+    if (order != 0)
+        return order < 0;
+    return readableA != readableB ? readableA < readableB : a < b;
+}
+
 // Everything directly in the folder, files and subfolders alike, in one pass and in the order
 // of the names (letter case aside), the way the user sees the folder. Only the time-stamp
 // receipts are left out: whatever else is no readable regular file fails later, at its turn,
@@ -63,24 +83,15 @@ Listing listFolder(const QString &folderText)
     std::error_code error;
     if (!std::filesystem::is_directory(native, error))
         return listing;
-    // Sorted by the names as the user reads them; the readable form is made once per entry.
-    std::vector<std::pair<QString, QByteArray>> entries;
     std::filesystem::directory_iterator it(native, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         QByteArray name = QByteArray::fromStdString(it->path().filename().native());
-        entries.emplace_back(NativePath::readable(name), std::move(name));
+        if (!InvoiceDecoder::isTimeStampReceipt(NativePath::readable(name)))
+            listing.names.append(std::move(name));
     }
     if (error)
         return listing;
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
-        const int order = a.first.compare(b.first, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
-    listing.names.reserve(static_cast<qsizetype>(entries.size()));
-    for (auto &entry : entries) {
-        if (!InvoiceDecoder::isTimeStampReceipt(entry.first))
-            listing.names.append(std::move(entry.second));
-    }
+    std::stable_sort(listing.names.begin(), listing.names.end(), readsBefore);
     listing.ok = true;
     return listing;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Windows1252.h"
 
+#include <algorithm>
+
 namespace NativePath {
 
 namespace {
@@ -73,14 +75,26 @@ void walk(QByteArrayView bytes, Character character, Stray stray)
 
 void append(QString &text, char32_t codePoint)
 {
-    const char32_t single[] = {codePoint};
-    text += QString::fromUcs4(single, 1);
+    if (QChar::requiresSurrogates(codePoint)) {
+        text += QChar(QChar::highSurrogate(codePoint));
+        text += QChar(QChar::lowSurrogate(codePoint));
+    } else {
+        text += QChar(static_cast<char16_t>(codePoint));
+    }
+}
+
+// Most names are plain ASCII, which every form reads alike.
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
 }
 
 } // namespace
 
 QString toText(const QByteArray &native)
 {
+    if (isAscii(native))
+        return QString::fromLatin1(native);
     QString text;
     text.reserve(native.size());
     const auto escape = [&text](uchar byte) { append(text, kStrayBase + byte); };
@@ -117,6 +131,8 @@ QByteArray toNative(const QString &text)
 
 QString readable(const QByteArray &native)
 {
+    if (isAscii(native))
+        return QString::fromLatin1(native);
     QString text;
     text.reserve(native.size());
     walk(

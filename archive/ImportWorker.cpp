@@ -2,14 +2,15 @@
 
 #include "archive/ReadAhead.h"
 #include "browser/InvoiceDecoder.h"
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -30,45 +31,67 @@ QString logLine(const QString &text)
     return kLog + text;
 }
 
-QString quoted(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-// The folder's entries by name. Paths are not kept: each is the folder's path and the name,
-// made when needed, which halves what a large folder holds in memory.
+// The folder's entries by name, each kept as the bytes the folder listing gave: a name that
+// is not UTF-8 would not survive a trip through text and back. Paths are not kept: each is
+// the folder's path and the name, made when needed, which halves what a large folder holds in
+// memory.
 struct Listing {
     bool ok = false;
-    QString folderPath; // absolute, ending in "/"
-    QStringList names;
+    QByteArray folderPath; // native, absolute, ending in "/"
+    QList<QByteArray> names;
 
-    QString pathOf(const QString &name) const { return QDir::toNativeSeparators(folderPath + name); }
+    // The entry's path in the exact text form, which opens the same file again (NativePath).
+    QString pathOf(qsizetype i) const { return NativePath::toText(folderPath + names.at(i)); }
+    // The entry's name as the user reads it.
+    QString nameOf(qsizetype i) const { return NativePath::readable(names.at(i)); }
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+}
+
+// Names in the order the user reads them: letter case aside, then exactly. Plain ASCII names,
+// nearly all of them, compare as they are; the others by their readable form.
+bool readsBefore(const QByteArray &a, const QByteArray &b)
+{
+    if (isAscii(a) && isAscii(b)) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    }
+    const QString readableA = NativePath::readable(a);
+    const QString readableB = NativePath::readable(b);
+    const int order = readableA.compare(readableB, Qt::CaseInsensitive);
+    if (order != 0)
+        return order < 0;
+    return readableA != readableB ? readableA < readableB : a < b;
+}
+
 // Everything directly in the folder, files and subfolders alike, in one pass and in the order
-// of the names (letter case aside), the way the user sees the folder. Nothing is filtered out
-// here: whatever is no readable regular file fails later, at its turn, naming itself.
+// of the names (letter case aside), the way the user sees the folder. Only the time-stamp
+// receipts are left out: whatever else is no readable regular file fails later, at its turn,
+// naming itself.
 Listing listFolder(const QString &folderText)
 {
     Listing listing;
     if (folderText.isEmpty())
         return listing;
-    listing.folderPath = QDir(folderText).absolutePath();
-    if (!listing.folderPath.endsWith(QLatin1Char('/')))
-        listing.folderPath += QLatin1Char('/');
-    const std::filesystem::path native(QFile::encodeName(listing.folderPath).toStdString());
+    listing.folderPath = NativePath::toNative(QDir(folderText).absolutePath());
+    if (!listing.folderPath.endsWith('/'))
+        listing.folderPath += '/';
+    const std::filesystem::path native(listing.folderPath.toStdString());
     std::error_code error;
     if (!std::filesystem::is_directory(native, error))
         return listing;
     std::filesystem::directory_iterator it(native, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        listing.names.append(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())));
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        QByteArray name = QByteArray::fromStdString(it->path().filename().native());
+        if (!InvoiceDecoder::isTimeStampReceipt(NativePath::readable(name)))
+            listing.names.append(std::move(name));
+    }
     if (error)
         return listing;
-    std::stable_sort(listing.names.begin(), listing.names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::stable_sort(listing.names.begin(), listing.names.end(), readsBefore);
     listing.ok = true;
     return listing;
 }
@@ -80,17 +103,26 @@ int readerThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-QByteArray quotedUtf8(const QString &text)
+// An entry's four values, kept as UTF-8 in one array from the reading of the entry to the
+// writing of its row: the smallest form of them for a folder of many thousand invoices. They
+// are separated by a NUL, which XML text never holds.
+QByteArray packedValues(const InvoiceFields &fields)
 {
-    return quoted(text).toUtf8();
+    return fields.fornitore->toUtf8() + '\0' + fields.numeroFattura.toUtf8() + '\0' + fields.dataFattura.toUtf8() + '\0'
+        + fields.cliente->toUtf8();
 }
 
-// What follows the name and the path in an entry's row statement, kept as UTF-8 from the
-// reading of the entry to the writing of its row: the smallest form of the four values.
-QByteArray rowTail(const InvoiceFields &fields)
+// Binds the values packedValues() made to the parameters from `position` on.
+bool bindPackedValues(SqliteStatement &statement, int position, QByteArrayView packed)
 {
-    return "','" + quotedUtf8(*fields.fornitore) + "','" + quotedUtf8(fields.numeroFattura) + "','"
-        + quotedUtf8(fields.dataFattura) + "','" + quotedUtf8(*fields.cliente) + "');";
+    for (;; ++position) {
+        const qsizetype end = packed.indexOf('\0');
+        if (!statement.bind(position, end < 0 ? packed : packed.first(end)))
+            return false;
+        if (end < 0)
+            return true;
+        packed = packed.sliced(end + 1);
+    }
 }
 
 } // namespace
@@ -114,16 +146,17 @@ void ImportWorker::stop()
 
 void ImportWorker::start(const QString &directoryDiLavoroThread)
 {
-    if (m_running)
-        return;
-    if (m_thread.joinable())
-        m_thread.join();
-    publish(ImportReport());
+    const RunId id = beginRun();
     m_stop = false;
-    m_running = true;
-    m_thread = std::thread([this, directoryDiLavoroThread] {
-        thread_importaFatture_Run(directoryDiLavoroThread);
-        m_running = false;
+    ++m_runningThreads;
+    m_thread = std::thread([this, id, directoryDiLavoroThread, previous = std::move(m_thread)]() mutable {
+        // Two runs never work side by side: the one before is stopped by now (its number is
+        // no longer current), and what is left of it ends first.
+        if (previous.joinable())
+            previous.join();
+        if (!stopped(id))
+            run(id, directoryDiLavoroThread);
+        --m_runningThreads;
     });
 }
 
@@ -133,21 +166,34 @@ ImportReport ImportWorker::report() const
     return m_report;
 }
 
-void ImportWorker::setProgress(double value)
+ImportWorker::RunId ImportWorker::beginRun()
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
-    m_report.progressValue = value;
+    const RunId id = m_currentRun.load() + 1;
+    m_currentRun = id;
+    m_report = ImportReport();
+    return id;
 }
 
-void ImportWorker::publish(const ImportReport &report)
+void ImportWorker::setProgress(RunId id, double value)
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
-    m_report = report;
+    if (m_currentRun.load() == id)
+        m_report.progressValue = value;
 }
 
-void ImportWorker::fail(ImportReport::Failure failure, const QString &detail, const QString &entry)
+void ImportWorker::publish(RunId id, const ImportReport &report)
 {
     std::lock_guard<std::mutex> lock(m_reportMutex);
+    if (m_currentRun.load() == id)
+        m_report = report;
+}
+
+void ImportWorker::fail(RunId id, ImportReport::Failure failure, const QString &detail, const QString &entry)
+{
+    std::lock_guard<std::mutex> lock(m_reportMutex);
+    if (m_currentRun.load() != id)
+        return;
     m_report.tuttoImportatoCorrettamente = false;
     m_report.failure = failure;
     m_report.dettaglio = detail;
@@ -156,7 +202,12 @@ void ImportWorker::fail(ImportReport::Failure failure, const QString &detail, co
 
 void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThread)
 {
-    publish(ImportReport());
+    run(beginRun(), directoryDiLavoroThread);
+}
+
+void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
+{
+    publish(id, ImportReport());
 
     // Phases 1 and 2: the entries' paths and names, from a single listing so that they
     // cannot disagree. A folder that is missing or cannot be listed fails the import: taken as
@@ -164,14 +215,13 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     m_log({logLine(QStringLiteral("Fase 1 - ottengo i percorsi dei files"))});
     Listing listing = listFolder(directoryDiLavoroThread);
     if (!listing.ok) {
-        fail(ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
+        fail(id, ImportReport::Failure::MissingFolder, directoryDiLavoroThread);
         return;
     }
-    listing.names.removeIf([](const QString &name) { return InvoiceDecoder::isTimeStampReceipt(name); });
-    const QStringList &names = listing.names;
-    setProgress(20);
+    const QList<QByteArray> &names = listing.names;
+    setProgress(id, 20);
     m_log({logLine(QStringLiteral("Fase 2 - ottengo i nomi dei files"))});
-    setProgress(40);
+    setProgress(id, 40);
 
     // Phase 3: every entry read as an invoice. The files are read side by side, yet taken and
     // logged one by one in the folder's order, and the first failure ends the import there.
@@ -185,12 +235,12 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
                 m_log(lines);
             lines.clear();
         };
-        ReadAhead reader([&listing](qsizetype i) { return listing.pathOf(listing.names.at(i)); }, names.size(),
+        ReadAhead reader([this, &listing](qsizetype i) { return m_readEntry(listing.pathOf(i)); }, names.size(),
                          readerThreads());
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (lines.size() >= kLinesPerWrite || !reader.isReady(i))
                 flush();
-            if (m_stop) {
+            if (stopped(id)) {
                 flush();
                 return;
             }
@@ -213,14 +263,14 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
             if (failed) {
                 lines.append(logLine(QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA")));
                 flush();
-                fail(ImportReport::Failure::BadEntry, reading.conversion.error, names.at(i));
+                fail(id, ImportReport::Failure::BadEntry, reading.conversion.error, listing.nameOf(i));
                 return;
             }
-            rows.append(rowTail(fields));
+            rows.append(packedValues(fields));
         }
         flush();
     }
-    setProgress(60);
+    setProgress(id, 60);
 
     // Phases 4 and 5 replace the rows in one transaction: until it commits, readers see the
     // old rows, and whatever goes wrong before leaves them as they were.
@@ -236,19 +286,19 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
         const QString error = database.errorString();
         m_log({logLine(QStringLiteral("Impossibile eliminare la tabella SQL"))});
         database.rollback();
-        fail(ImportReport::Failure::DatabaseWrite, error);
+        fail(id, ImportReport::Failure::DatabaseWrite, error);
         return false;
     };
     if (database.connect() && !emptyTable())
         return;
-    setProgress(80);
+    setProgress(id, 80);
 
     m_log({logLine(QStringLiteral("Fase 5 - inserimento valori nel database"))});
     if (!database.isConnected()) {
         if (!database.connect()) {
             const QString error = database.errorString();
             m_log({logLine(QStringLiteral("The database couldn't be opened. Error: ") + error)});
-            fail(ImportReport::Failure::DatabaseUnavailable, error);
+            fail(id, ImportReport::Failure::DatabaseUnavailable, error);
             return;
         }
         if (!emptyTable())
@@ -259,17 +309,23 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
         lines.append(logLine(QStringLiteral("Impossibile inserire i dati SQL")));
         m_log(lines);
         database.rollback();
-        fail(ImportReport::Failure::DatabaseWrite, error);
+        fail(id, ImportReport::Failure::DatabaseWrite, error);
     };
+    // One statement for every row, prepared once; the values are bound, never part of it.
+    const std::unique_ptr<SqliteStatement> insert
+        = database.prepare(QStringLiteral("INSERT INTO fatture VALUES (?, ?, ?, ?, ?, ?, ?);"));
+    if (!insert) {
+        failWrite(database.errorString());
+        return;
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (m_stop) {
+        if (stopped(id)) {
             m_log(lines);
             return;
         }
-        const QString statement = QStringLiteral("INSERT INTO fatture VALUES (") + QString::number(i) + QStringLiteral(",'")
-            + quoted(names.at(i)) + QStringLiteral("','") + quoted(listing.pathOf(names.at(i)))
-            + QString::fromUtf8(rows.at(i));
-        if (!database.execute(statement)) {
+        if (!insert->bind(1, i) || !insert->bind(2, listing.nameOf(i).toUtf8())
+            || !insert->bind(3, listing.pathOf(i).toUtf8()) || !bindPackedValues(*insert, 4, rows.at(i))
+            || !insert->run()) {
             failWrite(database.errorString());
             return;
         }
@@ -289,5 +345,5 @@ void ImportWorker::thread_importaFatture_Run(const QString &directoryDiLavoroThr
     ImportReport success;
     success.progressValue = 100;
     success.fattureImportate = names.size();
-    publish(success);
+    publish(id, success);
 }

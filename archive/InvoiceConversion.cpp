@@ -1,6 +1,8 @@
 #include "archive/InvoiceConversion.h"
 
 #include "browser/InvoiceDecoder.h"
+#include "platform/LogText.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -10,8 +12,9 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 
 InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path)
 {
-    InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path);
-    const QString &name = decoded.name;
+    InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
+    // The name only goes into log lines, in the form the user reads.
+    const QString name = LogText::escaped(NativePath::readable(decoded.name));
     Result result;
     result.error = decoded.error;
 

@@ -29,6 +29,11 @@ public:
         QStringList logLines;
     };
 
+    // The exchange system carries invoice files of a few megabytes; a file many times larger
+    // is something else kept in the folder (a video, an archive), and is refused by its size
+    // without being read, so that a few of them cannot fill the memory.
+    static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
+
     // Reads the entry at the native path. The document comes back parsed: the import only
     // queries it, and writing it out as text to parse it again would double the work.
     static Result convertiFatturaInStringa(const QString &path);

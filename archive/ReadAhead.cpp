@@ -10,8 +10,8 @@ constexpr qsizetype kReadingsPerThread = 16;
 
 } // namespace
 
-ReadAhead::ReadAhead(std::function<QString(qsizetype)> pathOf, qsizetype count, int threads)
-    : m_pathOf(std::move(pathOf))
+ReadAhead::ReadAhead(std::function<EntryReading(qsizetype)> readEntry, qsizetype count, int threads)
+    : m_readEntry(std::move(readEntry))
     , m_count(count)
     , m_window(std::max(1, threads) * kReadingsPerThread)
     , m_slots(static_cast<std::size_t>(m_window))
@@ -67,7 +67,7 @@ void ReadAhead::readLoop()
         }
         EntryReading reading;
         try {
-            reading = EntryReading::read(m_pathOf(index));
+            reading = m_readEntry(index);
         } catch (const std::exception &error) {
             // Memory running out on a huge file fails that entry, not the whole program.
             reading.conversion.outcome = InvoiceConversion::Outcome::Unreadable;

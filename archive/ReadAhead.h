@@ -2,7 +2,7 @@
 
 #include "archive/EntryReading.h"
 
-#include <QString>
+#include <QtGlobal>
 
 #include <condition_variable>
 #include <functional>
@@ -11,19 +11,19 @@
 #include <thread>
 #include <vector>
 
-// Reads a numbered list of files on several threads, a bounded number ahead of the one who takes
+// Reads a numbered list of entries on several threads, a bounded number ahead of the one who takes
 // them, and hands the readings out strictly in the list's order. Memory stays that of a few
 // dozen readings however long the list is. Dropping the object stops the readers and waits.
 class ReadAhead
 {
 public:
-    // pathOf gives the path of file i (0 to count - 1); the readers call it side by side.
-    ReadAhead(std::function<QString(qsizetype)> pathOf, qsizetype count, int threads);
+    // readEntry reads entry i (0 to count - 1); the readers call it side by side.
+    ReadAhead(std::function<EntryReading(qsizetype)> readEntry, qsizetype count, int threads);
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
-    // The reading of file `index`, waiting for it when needed. Indexes must be taken in
+    // The reading of entry `index`, waiting for it when needed. Indexes must be taken in
     // order, each once.
     EntryReading take(qsizetype index);
     // Whether take(index) would return at once.
@@ -37,7 +37,7 @@ private:
 
     void readLoop();
 
-    const std::function<QString(qsizetype)> m_pathOf;
+    const std::function<EntryReading(qsizetype)> m_readEntry;
     const qsizetype m_count;
     const qsizetype m_window;
     std::mutex m_mutex;

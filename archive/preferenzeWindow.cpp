@@ -10,6 +10,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
 #include "platform/Listbox.h"
+#include "platform/LogText.h"
 #include "platform/StayInSight.h"
 #include "platform/TextFunctions.h"
 #include "platform/WebAddresses.h"
@@ -161,7 +162,7 @@ void preferenzeWindow::gui_scegliDirectory_Action()
     if (!chosen.isEmpty())
         gui_directoryDiLavoro()->setPlainText(QDir::toNativeSeparators(chosen));
     App::Log(QStringLiteral("preferenzeWindow.gui_scegliDirectory.Action - directory di lavoro cambiata: ")
-             + gui_directoryDiLavoro()->toPlainText());
+             + LogText::escaped(gui_directoryDiLavoro()->toPlainText()));
 }
 
 void preferenzeWindow::gui_aggiornaDirectory_Action()

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 using namespace TextFunctions;
@@ -29,10 +30,10 @@ void tell(const InvoiceDecoder::StepObserver &onStep, InvoiceDecoder::Step step,
 }
 
 InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path,
-                                      const InvoiceDecoder::StepObserver &onStep)
+                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes)
 {
     tell(onStep, InvoiceDecoder::Step::CheckingXml, result);
-    XmlDocument::ParseResult parsed = XmlDocument::fromFile(path);
+    XmlDocument::ParseResult parsed = XmlDocument::fromFile(path, maxFileBytes);
     if (!parsed.document) {
         result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
         result.error = parsed.error;
@@ -48,10 +49,10 @@ InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QStri
 }
 
 InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path,
-                                      const InvoiceDecoder::StepObserver &onStep)
+                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes)
 {
     tell(onStep, InvoiceDecoder::Step::OpeningEnvelope, result);
-    WholeFile::Result file = WholeFile::read(path, kMaxEnvelopeBytes);
+    WholeFile::Result file = WholeFile::read(path, std::min(maxFileBytes, kMaxEnvelopeBytes));
     if (!file.ok) {
         result.outcome = InvoiceDecoder::Outcome::EnvelopeUnreadable;
         result.error = file.error;
@@ -80,7 +81,7 @@ InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QStri
 
 } // namespace
 
-InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path, const StepObserver &onStep)
+InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path, const StepObserver &onStep, qint64 maxFileBytes)
 {
     Result result;
     result.name = QFileInfo(path).fileName();
@@ -89,8 +90,8 @@ InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path, const Ste
         return result;
     }
     result.extension = extensionOf(result.name);
-    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path, onStep)
-                                                 : decodeEnvelope(std::move(result), path, onStep);
+    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path, onStep, maxFileBytes)
+                                                 : decodeEnvelope(std::move(result), path, onStep, maxFileBytes);
 }
 
 bool InvoiceDecoder::isTimeStampReceipt(const QString &name)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 // Turns one invoice file into a parsed document: time-stamp receipts are refused, a file
@@ -50,8 +51,10 @@ public:
     // Called with the step and the result as far as it goes.
     using StepObserver = std::function<void(Step step, const Result &soFar)>;
 
-    // Runs every step on the file at `path`. Never throws; all failures are outcomes.
-    static Result decodeFile(const QString &path, const StepObserver &onStep = {});
+    // Runs every step on the file at `path`. Never throws; all failures are outcomes. A file
+    // larger than maxFileBytes is unreadable, and is not read.
+    static Result decodeFile(const QString &path, const StepObserver &onStep = {},
+                             qint64 maxFileBytes = std::numeric_limits<qint64>::max());
 
     // The single steps, for callers that show them (the main window's labels) and tests.
 

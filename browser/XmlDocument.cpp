@@ -3,9 +3,9 @@
 #include "browser/LibXmlHandles.h"
 #include "browser/WordScanner.h"
 
+#include "platform/NativePath.h"
 #include "platform/WholeFile.h"
 
-#include <QFile>
 
 #include <libxml/encoding.h>
 #include <libxml/entities.h>
@@ -14,6 +14,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -282,14 +283,14 @@ XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes)
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
 }
 
-XmlDocument::ParseResult XmlDocument::fromFile(const QString &path)
+XmlDocument::ParseResult XmlDocument::fromFile(const QString &path, qint64 maxBytes)
 {
     // Reading the file ourselves keeps libxml2's loaders out of the way entirely; the path
     // still becomes the document's base address.
-    const WholeFile::Result file = WholeFile::read(path, kMaxDocumentBytes);
+    const WholeFile::Result file = WholeFile::read(path, std::min(maxBytes, kMaxDocumentBytes));
     if (!file.ok)
         return {nullptr, file.error};
-    RawParse parsed = parseMemory(file.bytes, QFile::encodeName(path));
+    RawParse parsed = parseMemory(file.bytes, NativePath::toNative(path));
     if (!parsed.doc)
         return {nullptr, parsed.error};
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 struct _xmlDoc;
@@ -18,7 +19,8 @@ public:
     };
 
     static ParseResult fromBytes(const QByteArray &bytes);
-    static ParseResult fromFile(const QString &path);
+    // A file larger than maxBytes fails unread.
+    static ParseResult fromFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
     ~XmlDocument();
     XmlDocument(const XmlDocument &) = delete;

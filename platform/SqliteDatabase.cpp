@@ -25,7 +25,8 @@ const QString kNotConnected = QStringLiteral("The database is not connected");
 
 void SqliteDatabase::Closer::operator()(sqlite3 *handle) const
 {
-    // close_v2 also copes with statements still alive; ours never outlive a call.
+    // close_v2 also copes with statements still alive; ours never outlive a call, and a
+    // prepared SqliteStatement never outlives its database.
     sqlite3_close_v2(handle);
 }
 
@@ -160,6 +161,25 @@ bool SqliteDatabase::execute(const QString &sql)
     if (!ensureConnected() || !beginIfNeeded())
         return false;
     return runScript(sql.toUtf8().constData());
+}
+
+std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString &sql)
+{
+    clearError();
+    if (!ensureConnected() || !beginIfNeeded())
+        return nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle.get(), text.constData(), static_cast<int>(text.size()), &raw, nullptr)
+        != SQLITE_OK) {
+        setErrorFromHandle();
+        return nullptr;
+    }
+    if (!raw) {
+        setError(QStringLiteral("The text holds no SQL statement"));
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(*this, raw));
 }
 
 bool SqliteDatabase::commit()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/SqliteStatement.h"
 #include "platform/TextTable.h"
 
 #include <memory>
@@ -58,6 +59,10 @@ public:
     // Runs every statement of the text, discarding any rows.
     bool execute(const QString &sql);
 
+    // The first statement of the text, prepared to be run many times with values bound to its
+    // parameters. Nothing when it cannot be prepared.
+    std::unique_ptr<SqliteStatement> prepare(const QString &sql);
+
     // End the open transaction; with none open they succeed without doing anything.
     bool commit();
     bool rollback();
@@ -66,6 +71,8 @@ public:
     QString errorString() const { return m_errorString; }
 
 private:
+    friend class SqliteStatement;
+
     struct Closer {
         void operator()(sqlite3 *handle) const;
     };

@@ -1,5 +1,9 @@
 #include "archive/ImportWorker.h"
 
+#include "archive/InvoiceConversion.h"
+
+#include "browser/InvoiceDecoder.h"
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
@@ -14,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -49,6 +56,55 @@ QByteArray invoice(const InvoiceBuilder::Invoice &values = {})
 {
     return InvoiceBuilder::xml(values);
 }
+
+// The statements SQLite runs on every connection the process opens while the object lives:
+// for each run, the statement and the text it was prepared from.
+class StatementTrace
+{
+public:
+    struct Run {
+        const void *statement;
+        QString sql;
+    };
+
+    StatementTrace()
+    {
+        s_trace = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
+    }
+    ~StatementTrace()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install));
+        s_trace = nullptr;
+    }
+    StatementTrace(const StatementTrace &) = delete;
+    StatementTrace &operator=(const StatementTrace &) = delete;
+
+    QList<Run> runs()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_runs;
+    }
+
+private:
+    static int install(sqlite3 *database, char **, const sqlite3_api_routines *)
+    {
+        sqlite3_trace_v2(database, SQLITE_TRACE_STMT, &record, nullptr);
+        return SQLITE_OK;
+    }
+    static int record(unsigned, void *, void *statement, void *sql)
+    {
+        if (StatementTrace *trace = s_trace) {
+            std::lock_guard<std::mutex> lock(trace->m_mutex);
+            trace->m_runs.append({statement, QString::fromUtf8(static_cast<const char *>(sql))});
+        }
+        return 0;
+    }
+
+    static inline StatementTrace *s_trace = nullptr;
+    std::mutex m_mutex;
+    QList<Run> m_runs;
+};
 
 class ImportWorkerTest : public ::testing::Test
 {
@@ -89,6 +145,14 @@ protected:
         QFile file(entry(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // An entry whose name is given as the bytes the folder will list.
+    void putNative(const QByteArray &name, const QByteArray &bytes) const
+    {
+        std::ofstream file((QFile::encodeName(folder()) + '/' + name).toStdString(), std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+        ASSERT_TRUE(file.good());
     }
 
     ImportReport run(const QString &folderText)
@@ -134,6 +198,13 @@ protected:
         EXPECT_EQ(report.progressValue, 40);
         EXPECT_EQ(rows(), QList<QStringList>{kOldRowValues});
         EXPECT_EQ(m_log.last(), kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa - ECCEZIONE RILEVATA"));
+    }
+
+    // Qt cannot remove a file whose name is not UTF-8; the folder goes by its bytes.
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(folder()).toStdString(), error);
     }
 
     WorkingFolder m_current;
@@ -283,6 +354,75 @@ TEST_F(ImportWorkerTest, PartyRuleAndMissingValues)
     EXPECT_EQ(stored.at(2).at(5), QString());
 }
 
+// The rows go in through one statement prepared once, each row's values bound to it: no
+// value is ever part of a statement's text.
+TEST_F(ImportWorkerTest, RowsGoInThroughOnePreparedStatement)
+{
+    const InvoiceBuilder::Invoice values{company(QStringLiteral("L'Ottica'); DROP TABLE fatture; --")),
+                                         company(QStringLiteral("Cliente Unico")), QStringLiteral("N'1"),
+                                         QStringLiteral("2019-05-05")};
+    const QStringList names = {QStringLiteral("a'.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")};
+    for (const QString &name : names)
+        put(name, invoice(values));
+
+    StatementTrace trace;
+    expectSuccess(run(), 3);
+    QList<StatementTrace::Run> inserts;
+    for (const StatementTrace::Run &r : trace.runs()) {
+        if (r.sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive))
+            inserts.append(r);
+    }
+    ASSERT_EQ(inserts.size(), 3);
+    for (const StatementTrace::Run &r : inserts) {
+        EXPECT_EQ(r.statement, inserts.first().statement);
+        for (const QString &value : {QStringLiteral("Ottica"), QStringLiteral("Cliente Unico"), QStringLiteral("a'"), folder()})
+            EXPECT_FALSE(r.sql.contains(value)) << r.sql.toStdString();
+    }
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 3);
+    const QString base = QDir(folder()).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(stored.at(0), row(0, names.at(0), base + names.at(0), values.fornitore.denominazione,
+                                QStringLiteral("N'1"), QStringLiteral("2019-05-05"), QStringLiteral("Cliente Unico")));
+}
+
+// A name is logged on one line whatever characters it holds, so that no file name can
+// pass for a log entry of its own.
+TEST_F(ImportWorkerTest, ControlCharactersInLoggedNamesAreEscaped)
+{
+    const struct {
+        const char *name;
+        const char *logged;
+    } cases[] = {
+        {"a-riga\npreferenzeWindow.thread_importaFatture.Run - inserita fattura n° 7.p7m",
+         "a-riga\\npreferenzeWindow.thread_importaFatture.Run - inserita fattura n° 7.p7m"},
+        {"b-ritorno\r\n.p7m", "b-ritorno\\r\\n.p7m"},
+        {"c-tab\tcolore\x1b[31m.p7m", "c-tab\\tcolore\\x1b[31m.p7m"},
+        {"d-separatore\u2028riga\u0085.p7m", "d-separatore\\u2028riga\\x85.p7m"},
+        {"e-normale è.p7m", "e-normale è.p7m"},
+    };
+    const QByteArray envelope = EnvelopeMaker::make(invoice(), EnvelopeMaker::Form::CmsDer);
+    for (const auto &c : cases)
+        put(QString::fromUtf8(c.name), envelope);
+    put(QStringLiteral("f-riga\nfinta.xml"), QByteArrayLiteral("<ordine/>"));
+
+    expectBadEntry(run(), QStringLiteral("f-riga\nfinta.xml"));
+    const QString log = m_log.join(QLatin1Char('\n'));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. ") + QString::fromUtf8(c.logged)
+                                   + QStringLiteral(" P7M")))
+            << log.toStdString();
+    }
+    EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Questo (f-riga\\nfinta.xml) è un file "
+                                              "XML ma non una fattura")))
+        << log.toStdString();
+    for (const QString &line : std::as_const(m_log)) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                << line.toStdString();
+    }
+}
+
 // Whatever cannot be read as an invoice ends the import there, naming it; later entries are
 // not read and the archive keeps its rows.
 TEST_F(ImportWorkerTest, EntryThatIsNoInvoiceFailsNamingIt)
@@ -342,6 +482,74 @@ TEST_F(ImportWorkerTest, EntryThatIsNoInvoiceFailsNamingIt)
         expectBadEntry(run(), QString::fromUtf8(c.name));
         EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QStringLiteral("Ciclo For (iterazione n.2)")));
     }
+}
+
+// A file far larger than any invoice (a video kept in the folder) fails naming itself by its
+// size alone: it is never read, so the conversion gets no further than its first line.
+TEST_F(ImportWorkerTest, HugeFileFailsNamingItWithoutBeingRead)
+{
+    const struct {
+        const char *name;
+        qint64 size;
+    } cases[] = {
+        {"b-filmato.mp4", qint64(1) << 30},
+        {"b-filmato.xml", qint64(1) << 30},
+        {"b-appena-troppo.p7m", InvoiceConversion::kMaxFileBytes + 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        m_log.clear();
+        put(QStringLiteral("a.xml"), invoice());
+        const QString name = QString::fromUtf8(c.name);
+        QFile huge(entry(name));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(c.size)); // sparse: no disk taken
+        huge.close();
+        put(QStringLiteral("c.xml"), invoice());
+
+        const ImportReport report = run();
+        expectBadEntry(report, name);
+        EXPECT_TRUE(report.dettaglio.contains(name + QStringLiteral(" è troppo grande"))) << report.dettaglio.toStdString();
+        ASSERT_GE(m_log.size(), 3);
+        EXPECT_EQ(m_log.at(m_log.size() - 3), kLog + QStringLiteral("Fase 3 - convertiFatturaInStringa"));
+        EXPECT_EQ(m_log.at(m_log.size() - 2), name.endsWith(QStringLiteral(".xml"))
+                      ? QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Controllo se il documento è una fattura...")
+                      : QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. ") + name + QStringLiteral(" P7M"));
+    }
+}
+
+// Names that are not UTF-8 (Latin-1, from an old disk or a ZIP archive) are read from the file
+// the listing named; the row keeps a path that opens that very file again, and the name in a
+// readable form.
+TEST_F(ImportWorkerTest, NamesThatAreNotUtf8AreReadAndKeptExactly)
+{
+    const QByteArray xmlName = "fattura\xe8.xml";
+    const QByteArray envelopeName = "busta\xe0\x80.p7m";
+    putNative(xmlName, invoice({company(QStringLiteral("Alfa"))}));
+    putNative(envelopeName, EnvelopeMaker::make(invoice({company(QStringLiteral("Beta"))}), EnvelopeMaker::Form::CmsDer));
+
+    expectSuccess(run(), 2);
+    const QList<QStringList> stored = rows();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).at(1), QStringLiteral("bustaà€.p7m"));
+    EXPECT_EQ(stored.at(0).at(3), QStringLiteral("Beta"));
+    EXPECT_EQ(stored.at(1).at(1), QStringLiteral("fatturaè.xml"));
+    EXPECT_EQ(stored.at(1).at(3), QStringLiteral("Alfa"));
+    const QByteArray base = QFile::encodeName(QDir(folder()).absolutePath()) + '/';
+    EXPECT_EQ(NativePath::toNative(stored.at(0).at(2)), base + envelopeName);
+    EXPECT_EQ(NativePath::toNative(stored.at(1).at(2)), base + xmlName);
+    // The stored path opens the same file again, the way the main window opens it.
+    EXPECT_EQ(InvoiceDecoder::decodeFile(stored.at(1).at(2)).outcome, InvoiceDecoder::Outcome::XmlInvoice);
+    EXPECT_EQ(InvoiceDecoder::decodeFile(stored.at(0).at(2)).outcome, InvoiceDecoder::Outcome::EnvelopeInvoice);
+    EXPECT_TRUE(m_log.contains(QStringLiteral("preferenzeWindow.convertiFatturaInStringa - Doc. bustaà€.p7m P7M")));
+
+    // A name that is no invoice is named readably in the failure.
+    putNative("zz-miniatura\xe8.db", QByteArray(64, '\x7f'));
+    const ImportReport failed = run();
+    EXPECT_EQ(failed.failure, Failure::BadEntry);
+    EXPECT_EQ(failed.fileSbagliato, QStringLiteral("zz-miniaturaè.db"));
 }
 
 TEST_F(ImportWorkerTest, SocketInTheFolderFailsNamingIt)
@@ -504,7 +712,7 @@ TEST_F(ImportWorkerTest, StoppedImportLeavesTheArchiveWhole)
     EXPECT_EQ(worker.report().progressValue == 100, stored == 1000);
 }
 
-// A new run starts from a clean report; a running one ignores a second start.
+// A new run starts from a clean report.
 TEST_F(ImportWorkerTest, EachRunReportsItsOwnOutcome)
 {
     put(QStringLiteral("rotta.xml"), QByteArrayLiteral("<FatturaElettronica>"));

@@ -13,6 +13,7 @@
 #include "tests/support/EndlessHeadServer.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
@@ -32,7 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
 
 void PrintTo(const QString &text, std::ostream *out)
 {
@@ -82,6 +87,9 @@ public:
         }
         delete mainWindow::existing();
         dismissMessageWindow();
+        // Qt cannot remove a file whose name is not UTF-8; the folder goes by its bytes.
+        std::error_code error;
+        std::filesystem::remove_all(QFile::encodeName(folder()).toStdString(), error);
         qunsetenv("CARTEGGIARIA_PROBE_URL");
         qunsetenv("CARTEGGIARIA_SITE_URL");
     }
@@ -189,6 +197,15 @@ TEST_F(PreferenzeWindowTest, FolderChooserAndTheStoredFolder)
     EXPECT_EQ(logLines(m_current).last(), prefix + QDir::toNativeSeparators(folder()));
     // Only closing stores it, in memory.
     EXPECT_EQ(PreferencesModule::Preferences()->Get(QStringLiteral("dirLavoro")).toString(), QStringLiteral("/srv/fatture"));
+
+    // A folder whose name holds a line break is logged on one line.
+    const QString broken = folder() + QStringLiteral("/riga\nApp.Open - finta");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    DialogSeam::setNextFolder(broken);
+    const qsizetype logged = logLines(m_current).size();
+    window->gui_scegliDirectory()->click();
+    EXPECT_EQ(window->gui_directoryDiLavoro()->toPlainText(), broken);
+    EXPECT_EQ(logLines(m_current).mid(logged), QStringList{prefix + folder() + QStringLiteral("/riga\\nApp.Open - finta")});
 
     window->gui_directoryDiLavoro()->setPlainText(QStringLiteral("/scritta/a mano"));
     EXPECT_TRUE(window->close());
@@ -372,6 +389,84 @@ TEST_F(PreferenzeWindowTest, MonitorTicks)
     EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
     EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
     expectButtonsEnabled(window, true);
+}
+
+// A failure is reported as soon as its file is met, while a file read beside it may still
+// be under way (here: held back until the test lets it go). Pressing again at once starts a
+// new import that reports its own outcome, never the failure before.
+TEST_F(PreferenzeWindowTest, PressRightAfterAFailureStartsAFreshImport)
+{
+    put(QStringLiteral("a_bad.xml"), QByteArrayLiteral("<?xml version=\"1.0\"?><r/>"));
+    put(QStringLiteral("b_lenta.xml"), InvoiceBuilder::xml({}));
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    // Whatever happens below, the held reader goes on before the window is torn down.
+    const std::unique_ptr<std::promise<void>, void (*)(std::promise<void> *)> letGo(&release, [](std::promise<void> *p) {
+        try {
+            p->set_value();
+        } catch (const std::future_error &) {
+        }
+    });
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->thread_importaFatture()->setEntryReader([released](const QString &path) {
+        if (path.endsWith(QStringLiteral("b_lenta.xml")))
+            released.wait();
+        return EntryReading::read(path);
+    });
+    const QString phase1 = QStringLiteral("preferenzeWindow.thread_importaFatture.Run - Fase 1 - ottengo i percorsi dei files");
+
+    importAndWait(window, folder());
+    EXPECT_TRUE(message().value(2).startsWith(QStringLiteral("Il file 'a_bad.xml' non è di tipo fattura"))) << message().value(2).toStdString();
+    expectButtonsEnabled(window, true);
+    EXPECT_EQ(logLines(m_current).count(phase1), 1);
+
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/a_bad.xml")));
+    dismissMessageWindow();
+    window->gui_aggiornaDirectory()->click();
+    expectButtonsEnabled(window, false);
+    // The next tick sees the new import under way, not the failure of the last one.
+    window->timer_importaFatture_Action();
+    EXPECT_EQ(messageWindow::existing(), nullptr) << message().value(2).toStdString();
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione in corso..."));
+    expectButtonsEnabled(window, false);
+
+    release.set_value();
+    ASSERT_TRUE(waitFor([] { return messageWindow::existing() && messageWindow::existing()->isVisible(); }, 20000));
+    EXPECT_EQ(message().value(0), QStringLiteral("Importazione terminata con successo"));
+    EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("Importazione terminata: ho caricato 1 fatture"));
+    EXPECT_EQ(logLines(m_current).count(phase1), 2);
+}
+
+// An invoice whose file name is not UTF-8 (Latin-1, copied from an old disk) is imported, and
+// clicking it in the main window opens that very file.
+TEST_F(PreferenzeWindowTest, InvoiceNamedInLatin1OpensFromTheMainWindow)
+{
+    InvoiceBuilder::Invoice values;
+    values.fornitore = InvoiceBuilder::company(QStringLiteral("Vecchio Disco S.n.c."));
+    const QByteArray bytes = InvoiceBuilder::xml(values);
+    {
+        std::ofstream file((QFile::encodeName(folder()) + "/fattura\xe8.xml").toStdString(), std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+        ASSERT_TRUE(file.good());
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainWindow *main = mainWindow::instance();
+    preferenzeWindow *window = preferenzeWindow::instance();
+    importAndWait(window, folder());
+    EXPECT_EQ(message().value(2), QStringLiteral("Importazione terminata: ho caricato 1 fatture\r\nPuoi chiudere la finestra di preferenze."));
+    dismissMessageWindow();
+    EXPECT_TRUE(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(rowsOf(main->listbox_fornitori()), (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("Vecchio Disco S.n.c.")}}));
+    clickCell(main->listbox_fornitori(), 0, 1);
+    ASSERT_EQ(main->listbox_fatture()->rowCount(), 1);
+    App::instance()->setFileXML(nullptr);
+    clickCell(main->listbox_fatture(), 0, 1);
+    EXPECT_EQ(messageWindow::existing(), nullptr) << message().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(App::instance()->fileXML(), nullptr);
+    EXPECT_TRUE(main->gui_stampaFatturaSingola()->isEnabled());
 }
 
 // The ends that no file causes get their own words, and the archive keeps its rows.

@@ -16,6 +16,7 @@
 
 #include "tests/support/AppOutput.h"
 #include "tests/support/ArchiveFixture.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -104,14 +105,6 @@ protected:
     {
         m_window->gui_ricercaFornitori()->setText(text);
         QTest::keyClick(m_window->gui_ricercaFornitori(), Qt::Key_Return);
-    }
-
-    // Puts the pointer on the cell and clicks there, as the user does.
-    static void clickCell(Listbox *list, int row, int column)
-    {
-        const QPoint centre = list->visualRect(list->model()->index(row, column)).center();
-        QCursor::setPos(list->viewport()->mapToGlobal(centre));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
     // Searches for the supplier and clicks its row.

@@ -118,6 +118,52 @@ const FailingSelect kFailingSelects[] = {
     {"no statement", QByteArray(), "  ", ""},
 };
 
+// One statement prepared once takes new values on each run; a run that fails says why and
+// leaves the statement ready for the next values, inside the same transaction.
+TEST_F(SqliteDatabaseTest, PreparedStatementRunsOncePerSetOfValues)
+{
+    makeDatabase(QStringLiteral("CREATE TABLE t (n INTEGER, s TEXT UNIQUE, e TEXT);"));
+    SqliteDatabase database(kArchive);
+    ASSERT_TRUE(database.connect());
+    EXPECT_EQ(database.prepare(QStringLiteral("INSERT INTO nessuna VALUES (?);")), nullptr);
+    EXPECT_TRUE(database.errorString().contains(QStringLiteral("nessuna"))) << database.errorString().toStdString();
+    EXPECT_EQ(database.prepare(QStringLiteral("  ")), nullptr);
+    EXPECT_TRUE(database.hasError());
+
+    const std::unique_ptr<SqliteStatement> insert = database.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?);"));
+    ASSERT_NE(insert, nullptr) << database.errorString().toStdString();
+    const struct {
+        qint64 n;
+        QByteArray s;
+        bool ok;
+    } rows[] = {
+        {1, "l'apostrofo'); DROP TABLE t; --", true},
+        {-7, "Società à r.l.", true},
+        {2, "l'apostrofo'); DROP TABLE t; --", false}, // the UNIQUE column refuses it
+        {3, "", true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.n);
+        ASSERT_TRUE(insert->bind(1, r.n));
+        ASSERT_TRUE(insert->bind(2, r.s));
+        ASSERT_TRUE(insert->bind(3, QByteArrayView()));
+        EXPECT_EQ(insert->run(), r.ok);
+        EXPECT_EQ(database.hasError(), !r.ok);
+        if (!r.ok) {
+            EXPECT_TRUE(database.errorString().contains(QStringLiteral("UNIQUE"))) << database.errorString().toStdString();
+        }
+    }
+    EXPECT_FALSE(insert->bind(4, qint64(0)));
+    EXPECT_TRUE(database.hasError());
+    EXPECT_TRUE(database.commit());
+    EXPECT_EQ(database.select(QStringLiteral("SELECT n, s, e, typeof(n), typeof(e) FROM t ORDER BY rowid;")),
+              SqliteDatabase::Rows({{QStringLiteral("1"), QStringLiteral("l'apostrofo'); DROP TABLE t; --"), QString(),
+                                     QStringLiteral("integer"), QStringLiteral("text")},
+                                    {QStringLiteral("-7"), QStringLiteral("Società à r.l."), QString(), QStringLiteral("integer"),
+                                     QStringLiteral("text")},
+                                    {QStringLiteral("3"), QString(), QString(), QStringLiteral("integer"), QStringLiteral("text")}}));
+}
+
 TEST_F(SqliteDatabaseTest, FailingSelectGivesNothingAndTheReason)
 {
     for (const FailingSelect &c : kFailingSelects) {

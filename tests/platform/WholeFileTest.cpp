@@ -1,9 +1,14 @@
 #include "platform/WholeFile.h"
+
+#include "platform/NativePath.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -34,6 +39,23 @@ TEST(WholeFileTest, ReadsRegularFilesUpToTheLimit)
         EXPECT_EQ(r.bytes, c.ok ? bytes : QByteArray());
         EXPECT_EQ(r.error.isEmpty(), c.ok) << qPrintable(r.error);
     }
+}
+
+// A name that is not UTF-8 is read through its exact text form.
+TEST(WholeFileTest, ReadsAFileWhoseNameIsNotUtf8)
+{
+    WorkingFolder folder;
+    const QByteArray path = QFile::encodeName(folder.path()) + "/fattura\xe8.p7m";
+    {
+        std::ofstream file(path.toStdString(), std::ios::binary);
+        file << "busta";
+    }
+    const WholeFile::Result r = WholeFile::read(NativePath::toText(path), 100);
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(r.bytes, QByteArray("busta"));
+    const WholeFile::Result big = WholeFile::read(NativePath::toText(path), 4);
+    EXPECT_TRUE(big.error.endsWith(QStringLiteral("/fatturaè.p7m è troppo grande"))) << qPrintable(big.error);
+    std::remove(path.constData());
 }
 
 TEST(WholeFileTest, EmptyFileIsReadAsNoBytes)

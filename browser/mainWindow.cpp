@@ -17,8 +17,10 @@
 #include "platform/DialogSeam.h"
 #include "platform/LayoutFonts.h"
 #include "platform/Listbox.h"
+#include "platform/LogText.h"
 #include "platform/LockEdgeLayout.h"
 #include "platform/MinimumWithinScreen.h"
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
@@ -101,7 +103,7 @@ const ArchiveRequest::Texts kInvoiceClickTexts{
 // The log names which kind of file ("XML" or "P7M") could not be read; the user needs only its name.
 void reportCannotRead(const QString &name, const QString &kind)
 {
-    App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + name
+    App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + LogText::escaped(name)
              + QStringLiteral(" (di tipo ") + kind + QLatin1Char(')'));
     App::mostraBox(kLoadRaised, kLoadPlace,
                    QStringLiteral("Non riesco a caricare la fattura: ") + name + kLineEnd
@@ -502,7 +504,11 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
         return;
     }
 
-    const QString name = QFileInfo(path).fileName();
+    // The path comes in the exact text form of its bytes, which shows a name that is not
+    // UTF-8 as private-use characters: the user reads it the way the archive's rows show it.
+    const QString name = NativePath::readable(QFileInfo(path).fileName());
+    // A name may hold a line break, which in the log would start a line of its own.
+    const QString logged = LogText::escaped(name);
     if (InvoiceDecoder::isTimeStampReceipt(name)) {
         App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questa è una marca temporale, non una fattura"), 3);
         mostraManuale();
@@ -515,19 +521,19 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
     // Each step's line is on disk before the step runs: should decoding ever bring the program
     // down, the log still tells how far the file got.
     const InvoiceDecoder::Result decoded =
-        InvoiceDecoder::decodeFile(path, [&name](InvoiceDecoder::Step step, const InvoiceDecoder::Result &soFar) {
+        InvoiceDecoder::decodeFile(path, [&logged](InvoiceDecoder::Step step, const InvoiceDecoder::Result &soFar) {
             switch (step) {
             case InvoiceDecoder::Step::CheckingXml:
                 App::Log(kXmlLog + QStringLiteral("Controllo se il documento è una fattura..."));
                 break;
             case InvoiceDecoder::Step::OpeningEnvelope:
-                App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M"));
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + logged + QStringLiteral(" P7M"));
                 break;
             case InvoiceDecoder::Step::Base64Fallback:
-                App::Log(kLoadLog + QStringLiteral("Doc. ") + name + QStringLiteral(" P7M CRIPTATO BASE64"));
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + logged + QStringLiteral(" P7M CRIPTATO BASE64"));
                 break;
             case InvoiceDecoder::Step::ContentEncoding:
-                App::Log(kLoadLog + QStringLiteral("Doc. ") + name
+                App::Log(kLoadLog + QStringLiteral("Doc. ") + logged
                          + (soFar.windows1252 ? QStringLiteral(" P7M con encoding Windows-1252")
                                               : QStringLiteral(" P7M con encoding UTF-8")));
                 break;
@@ -541,13 +547,13 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
         return;
     case InvoiceDecoder::Outcome::XmlNotInvoice:
         App::mostraBox(kLoadRefused, kLoadPlace, QStringLiteral("Questo è un file XML ma non una fattura elettronica"), 3);
-        App::Log(kLoadLog + QStringLiteral("Questo (") + name + QStringLiteral(") è un file XML ma non una fattura"));
+        App::Log(kLoadLog + QStringLiteral("Questo (") + logged + QStringLiteral(") è un file XML ma non una fattura"));
         gui_filename()->setText(QString());
         gui_filetype()->setText(QString());
         mostraManuale();
         return;
     case InvoiceDecoder::Outcome::XmlInvoice:
-        App::Log(kXmlLog + QStringLiteral("Doc. ") + name + QStringLiteral(" XML"));
+        App::Log(kXmlLog + QStringLiteral("Doc. ") + logged + QStringLiteral(" XML"));
         break;
     case InvoiceDecoder::Outcome::EnvelopeUnreadable:
         mostraManuale();
@@ -617,7 +623,7 @@ void mainWindow::rendererEnded(int status, int exitCode)
     App::Log(QStringLiteral("mainWindow.HTMLVisore - Il visualizzatore si è interrotto (stato %1, codice %2) mostrando ")
                  .arg(status)
                  .arg(exitCode)
-             + name);
+             + LogText::escaped(name));
     App::mostraBox(kLoadRefused, QStringLiteral("Locazione:mainWindow.HTMLVisore"),
                    QStringLiteral("Non riesco a mostrare la fattura") + (name.isEmpty() ? QString() : QStringLiteral(": ") + name)
                        + kLineEnd + QStringLiteral("Il visualizzatore si è interrotto: è per caso troppo grande?"),

@@ -12,6 +12,7 @@
 #include "browser/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativePath.h"
 #include "tests/support/EnvelopeMaker.h"
 
 #include "tests/support/AppOutput.h"
@@ -43,6 +44,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -448,6 +450,28 @@ TEST_F(MainWindowLoadingTest, EachFileLeadsToItsMessagesLogLinesAndState)
         }
         dismissMessageWindow();
     }
+}
+
+// A name copied from an old disk (Latin-1) and holding a line break, as the archive hands it
+// over: the label shows it readably, and each log line stays one line that no name can forge.
+TEST_F(MainWindowLoadingTest, AnOddFileNameShowsReadablyAndLogsOnOneLine)
+{
+    const QByteArray native = QFile::encodeName(m_folder.path()) + "/fattura\xe8\nFINTA.xml";
+    {
+        const QByteArray bytes = invoice();
+        std::ofstream file(native.toStdString(), std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+        ASSERT_TRUE(file.good());
+    }
+    const qsizetype logBefore = logLines(m_folder).size();
+    m_recorder.clear();
+
+    loadThroughDialog(NativePath::toText(native));
+
+    EXPECT_TRUE(m_recorder.shown().isEmpty());
+    expectInvoiceShown(QStringLiteral("fattura\u00e8\nFINTA.xml"), QStringLiteral("xml"));
+    EXPECT_EQ(logLines(m_folder).mid(logBefore),
+              (QStringList{line::checking(), line::xml(QStringLiteral("fattura\u00e8\\nFINTA.xml"))}));
 }
 
 // ---------------------------------------------------------------------------------------

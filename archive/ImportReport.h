@@ -6,8 +6,8 @@
 // and, once it has ended, the outcome. The worker publishes a whole report at a time, so a
 // reader never sees half of one.
 struct ImportReport {
-    // Why a failed import stopped. An entry that is no invoice is the case the monitor's
-    // classic message speaks of; the others have their own texts.
+    // Why a failed import stopped; the preferences window tells each cause in a message of
+    // its own.
     enum class Failure {
         None,
         BadEntry,            // `fileSbagliato` names the entry

@@ -211,8 +211,9 @@ void preferenzeWindow::timer_importaFatture_Action()
     }
 }
 
-// An entry that is no invoice keeps the message the program always gave; the other causes,
-// which the user can do something about, are told as what they are.
+// An entry that is no invoice is named in the general failure message, which also says what
+// the folder must hold; the other causes (a missing folder, an archive that cannot be opened or
+// written) are told as what they are, since each asks the user for a different mend.
 void preferenzeWindow::reportFailure(const ImportReport &report)
 {
     QString cosa;

@@ -73,8 +73,9 @@ const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
-// How the three list handlers name themselves; the differences between them are the
-// program's own and stay as they are.
+// How the three list handlers name themselves in the log and in their messages. Each text is
+// written exactly as it stands here, differences of spelling between handlers included: these
+// are the fixed lines a reader of the log searches for.
 const ArchiveRequest::Texts kSearchTexts{
     QStringLiteral("mainWindow.gui_ricercaFornitori.KeyDown - Database connesso regolarmente"),
     QStringLiteral("mainWindow.gui_ricercaFornitori.keyDown - "),

@@ -12,7 +12,7 @@
 // (U+EF00 + the byte). A character of that range that a name really holds is written as its
 // own three bytes the same way, so every byte string has one text form and toNative() gives
 // back exactly the bytes toText() was given. Texts typed by the user or stored before are
-// ordinary UTF-8 and read as they always did.
+// ordinary UTF-8 and read as themselves.
 namespace NativePath {
 
 QString toText(const QByteArray &native);

@@ -34,6 +34,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -50,7 +51,7 @@ namespace {
 
 // The window's layout was drawn for a content area of this size.
 constexpr QSize kLayoutSize(1366, 550);
-// Once open, the content area never gets smaller than this, unless the screen is.
+// Once open, the content area never gets smaller than this; where the screen is, it scrolls.
 constexpr QSize kMinimumContentSize(1358, 550);
 
 constexpr int kRowHeight = 20;
@@ -161,13 +162,21 @@ mainWindow::mainWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setMenuBar(MainMenuBar::instance());
     m_ui->setupUi(this);
+    // On a screen narrower than the layout the window can be only as wide as the screen; the
+    // layout then keeps its minimum size and scrolls inside the window, where otherwise its
+    // left column (search, suppliers, invoices) would shrink to nothing.
+    auto *scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(takeCentralWidget());
+    setCentralWidget(scroller);
 
     // The layout gives the content area's size; the menu bar sits above it.
     resize(kLayoutSize.width(), kLayoutSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    LayoutFonts::apply(centralWidget());
+    LayoutFonts::apply(m_ui->centralwidget);
     setUpLists();
     setUpHtmlView();
     bindEditMenu();
@@ -180,7 +189,7 @@ mainWindow::mainWindow()
     m_ui->gui_cestinaDataFine->setIcon(iconOf(Pictures::trash_24()));
 
     // Takes every control's place in the layout as it stands now, before any resize.
-    new LockEdgeLayout(centralWidget(), kLayoutSize);
+    new LockEdgeLayout(m_ui->centralwidget, kLayoutSize);
 
     connectHandlers();
 
@@ -437,6 +446,7 @@ void mainWindow::Event_Open()
 
     App::Log(QStringLiteral("mainWindow.Open - Chiedo alla finestra di andare in modalità massimizzata"));
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_ui->centralwidget->setMinimumSize(kMinimumContentSize);
     MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize);
     QApplication::setQuitOnLastWindowClosed(true);
 

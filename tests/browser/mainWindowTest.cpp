@@ -64,13 +64,19 @@ QList<messageWindow *> visibleMessageWindows()
     return windows;
 }
 
+// The content area: the controls of the layout, inside the window's scroller.
+QWidget *content(mainWindow *window)
+{
+    return window->findChild<QWidget *>(QStringLiteral("centralwidget"));
+}
+
 // Sets the size of the window's content area (below the menu bar).
 void setContentSize(mainWindow *window, const QSize &size)
 {
     window->setWindowState(Qt::WindowNoState);
-    for (int attempt = 0; attempt < 3 && window->centralWidget()->size() != size; ++attempt) {
-        window->resize(window->size() + (size - window->centralWidget()->size()));
-        waitFor([&] { return window->centralWidget()->size() == size; }, 1000);
+    for (int attempt = 0; attempt < 3 && content(window)->size() != size; ++attempt) {
+        window->resize(window->size() + (size - content(window)->size()));
+        waitFor([&] { return content(window)->size() == size; }, 1000);
     }
 }
 
@@ -352,14 +358,14 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
 {
     mainWindow *window = mainWindow::instance();
     setContentSize(window, QSize(1366, 550));
-    ASSERT_EQ(window->centralWidget()->size(), QSize(1366, 550));
+    ASSERT_EQ(content(window)->size(), QSize(1366, 550));
     const QFont defaultFont = QApplication::font();
-    const QList<QWidget *> children = window->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> children = content(window)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(children.size(), static_cast<qsizetype>(std::size(kControls)));
 
     for (const ControlCase &c : kControls) {
         SCOPED_TRACE(c.name);
-        auto *control = window->centralWidget()->findChild<QWidget *>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
+        auto *control = content(window)->findChild<QWidget *>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
         ASSERT_NE(control, nullptr);
         EXPECT_STREQ(control->metaObject()->className(), c.className);
         EXPECT_EQ(control->geometry(), c.rect);
@@ -387,7 +393,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
     // File names and supplier names come from outside: a label shows them as they are, never as
     // markup ("<b>x</b>.xml" is a valid file name).
     for (const ControlCase &c : kControls) {
-        if (auto *label = window->centralWidget()->findChild<QLabel *>(QString::fromLatin1(c.name))) {
+        if (auto *label = content(window)->findChild<QLabel *>(QString::fromLatin1(c.name))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
         }
     }
@@ -402,7 +408,7 @@ TEST_F(MainWindowTest, ResizingKeepsEachControlLockedToItsEdges)
 {
     mainWindow *window = mainWindow::instance();
     setContentSize(window, QSize(1600, 700));
-    ASSERT_EQ(window->centralWidget()->size(), QSize(1600, 700));
+    ASSERT_EQ(content(window)->size(), QSize(1600, 700));
     const ResizeCase grown[] = {
         {"listbox_fornitori", {20, 64, 451, 616}},
         {"gui_ricercaFornitori", {64, 19, 407, 32}},
@@ -416,14 +422,14 @@ TEST_F(MainWindowTest, ResizingKeepsEachControlLockedToItsEdges)
     };
     for (const ResizeCase &c : grown) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(window->centralWidget()->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(), c.expected);
+        EXPECT_EQ(content(window)->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(), c.expected);
     }
 
     // Back to the layout's size: everything is where it started, with no drift.
     setContentSize(window, QSize(1366, 550));
     for (const ControlCase &c : kControls) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(window->centralWidget()->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(), c.rect);
+        EXPECT_EQ(content(window)->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(), c.rect);
     }
 }
 
@@ -432,8 +438,8 @@ TEST_F(MainWindowTest, ContentAreaNeverGetsSmallerThanTheMinimum)
     mainWindow *window = mainWindow::instance();
     setContentSize(window, QSize(1366, 550));
     window->resize(600, 300);
-    waitFor([&] { return window->centralWidget()->size() == QSize(1358, 550); }, 2000);
-    EXPECT_EQ(window->centralWidget()->size(), QSize(1358, 550));
+    waitFor([&] { return content(window)->size() == QSize(1358, 550); }, 2000);
+    EXPECT_EQ(content(window)->size(), QSize(1358, 550));
 }
 
 TEST_F(MainWindowTest, SearchPictureIsCentredOnItsCanvas)

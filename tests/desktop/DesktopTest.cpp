@@ -9,6 +9,7 @@
 #include "app/messageWindow.h"
 #include "archive/preferenzeWindow.h"
 #include "browser/mainWindow.h"
+#include "platform/Listbox.h"
 #include "calendar/datarioWindow.h"
 
 #include "tests/desktop/DesktopSession.h"
@@ -25,6 +26,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -267,11 +270,13 @@ TEST_F(DesktopTest, TheMainWindowKeepsItsMinimumSizeOnALargeScreen)
     dismissMessageWindow();
 }
 
-// A screen narrower than the window's minimum size: the window still fits on it, so the file
-// type, the view's scroll bar and the title-bar boxes stay within reach.
+// A screen narrower than the window's minimum size: the window still fits on it, so its
+// title-bar boxes stay within reach; the layout keeps its minimum size, so the search field and
+// the supplier list show whole, and scrolls, so the file type and the view's scroll bar are
+// reached by scrolling to the right.
 using SmallScreenTest = DesktopTest;
 
-TEST_F(SmallScreenTest, TheWholeMainWindowIsOnTheScreen)
+TEST_F(SmallScreenTest, TheWholeMainWindowIsWithinReach)
 {
     REQUIRE_DESKTOP();
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 768));
@@ -280,8 +285,22 @@ TEST_F(SmallScreenTest, TheWholeMainWindowIsOnTheScreen)
     EXPECT_TRUE(isMaximised(window));
     EXPECT_TRUE(waitFor([window] { return availableArea().contains(window->frameGeometry()); }, 5000))
         << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-    EXPECT_TRUE(availableArea().contains(globalRect(window->gui_filetype())));
-    EXPECT_TRUE(availableArea().contains(globalRect(window->HTMLVisore())));
+
+    const QList<QWidget *> leftColumn{window->gui_ricercaFornitori(), window->listbox_fornitori(),
+                                      window->listbox_fatture(), window->gui_caricaftt()};
+    for (QWidget *control : leftColumn) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_GE(control->width(), 130);
+        EXPECT_TRUE(availableArea().contains(globalRect(control)));
+    }
+
+    auto *scroller = qobject_cast<QScrollArea *>(window->centralWidget());
+    ASSERT_NE(scroller, nullptr);
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect visible = globalRect(scroller->viewport()).intersected(availableArea());
+    EXPECT_TRUE(visible.contains(globalRect(window->gui_filetype())));
+    EXPECT_TRUE(visible.contains(globalRect(window->HTMLVisore())));
     window->close();
     dismissMessageWindow();
 }

@@ -46,16 +46,11 @@ struct Listing {
     QString nameOf(qsizetype i) const { return NativePath::readable(names.at(i)); }
 };
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
-}
-
 // Names in the order the user reads them: letter case aside, then exactly. Plain ASCII names,
 // nearly all of them, compare as they are; the others by their readable form.
 bool readsBefore(const QByteArray &a, const QByteArray &b)
 {
-    if (isAscii(a) && isAscii(b)) {
+    if (NativePath::isAscii(a) && NativePath::isAscii(b)) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
     }

@@ -83,13 +83,12 @@ void append(QString &text, char32_t codePoint)
     }
 }
 
-// Most names are plain ASCII, which every form reads alike.
+} // namespace
+
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
 }
-
-} // namespace
 
 QString toText(const QByteArray &native)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Paths as the system holds them: bytes, most often UTF-8, but not always: a name copied from
@@ -14,6 +15,10 @@
 // back exactly the bytes toText() was given. Texts typed by the user or stored before are
 // ordinary UTF-8 and read as themselves.
 namespace NativePath {
+
+// Whether the bytes are plain ASCII, as most names are: every form here reads them alike, so
+// callers may use them as they are.
+bool isAscii(QByteArrayView bytes);
 
 QString toText(const QByteArray &native);
 QByteArray toNative(const QString &text);

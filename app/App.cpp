@@ -8,6 +8,7 @@
 #include "app/MainWindowLookup.h"
 #include "app/messageWindow.h"
 #include "platform/Listbox.h"
+#include "platform/StayInSight.h"
 
 #include <QLabel>
 #include <QLibraryInfo>
@@ -48,6 +49,9 @@ App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     installQtTranslations(this);
+    // A modal window blocks the rest of the program, so none may be minimised: ours (the
+    // message, the preferences) and Qt's own (the file chooser, the print dialog) alike.
+    StayInSight::installForModalWindows(this);
     setApplicationName(QStringLiteral("Carteggiaria"));
     setApplicationVersion(QStringLiteral("%1.%2").arg(MajorVersion).arg(MinorVersion));
     // Event_Open runs once the event loop is running, as the opening event of the application.

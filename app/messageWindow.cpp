@@ -2,7 +2,6 @@
 
 #include "platform/CentredWindow.h"
 #include "platform/LayoutFonts.h"
-#include "platform/StayInSight.h"
 #include "ui_messageWindow.h"
 
 #include <QCloseEvent>
@@ -21,7 +20,6 @@ messageWindow::messageWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(600, 239);
-    StayInSight::install(this);
     // The title bar carries no text. An empty title would show the application's name
     // instead, so the title is one blank.
     setWindowTitle(QStringLiteral(" "));

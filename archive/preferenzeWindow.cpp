@@ -11,7 +11,6 @@
 #include "platform/LayoutFonts.h"
 #include "platform/Listbox.h"
 #include "platform/LogText.h"
-#include "platform/StayInSight.h"
 #include "platform/TextFunctions.h"
 #include "platform/WebAddresses.h"
 
@@ -75,7 +74,6 @@ preferenzeWindow::preferenzeWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(480, 236);
-    StayInSight::install(this);
 
     m_ui->gui_controllaVersione->setIcon(iconOf(Pictures::help_24()));
     m_ui->gui_scegliDirectory->setIcon(iconOf(Pictures::foldr_24()));

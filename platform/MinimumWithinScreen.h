@@ -10,7 +10,9 @@ class QWidget;
 // it. A layout drawn for a large screen asks for more than a small one has: the window manager
 // then lets the window run past the screen's edge, and its right part and title-bar boxes end
 // up out of reach. Where the minimum fits, frame and menu bar included, it holds as asked;
-// elsewhere it gives way just enough for the whole window to fit.
+// elsewhere it gives way just enough for the whole window to fit. Taken out of the maximised
+// state, the window comes back where it stood before, which on a small screen may run past the
+// screen's edge: it is then made to fit as well.
 class MinimumWithinScreen : public QObject
 {
 public:
@@ -26,6 +28,8 @@ private:
     MinimumWithinScreen(QWidget *window, QWidget *content, QSize minimum);
 
     void apply();
+    // Shrinks and moves the window, frame included, into its screen's area for windows.
+    void bringWithinScreen();
 
     QWidget *m_window;
     QPointer<QWidget> m_content;

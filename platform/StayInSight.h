@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QApplication;
 class QWidget;
 
 // Keeps a window out of the minimised state. A window manager may offer to minimise any
@@ -13,10 +14,13 @@ class StayInSight : public QObject
 public:
     // The watcher lives as long as the window.
     static void install(QWidget *window);
+    // Watches every modal window of the application while it is open, Qt's own dialogs (the
+    // file chooser, the print dialog) included. The watcher lives as long as the application.
+    static void installForModalWindows(QApplication *application);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit StayInSight(QWidget *window);
+    explicit StayInSight(QObject *watched);
 };

@@ -10,12 +10,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -171,27 +173,54 @@ QList<unsigned long long> DesktopSession::stacking()
     return windows;
 }
 
-void DesktopSession::minimise(unsigned long long window)
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+
+// A client message to the root window about the window, as a task bar or pager sends it.
+void askWindowManager(unsigned long long window, const char *type, std::initializer_list<const char *> atoms,
+                      uint32_t first)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
         return;
     xcb_connection_t *connection = x11->connection();
-    static const char changeState[] = "WM_CHANGE_STATE";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof changeState - 1, changeState), nullptr);
-    if (!atom)
-        return;
-    // ICCCM: a client message to the root window asking for the iconic state (3).
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window);
-    event.type = atom->atom;
-    event.data.data32[0] = 3;
-    free(atom);
+    event.type = atomNamed(connection, type);
+    if (event.type == XCB_ATOM_NONE)
+        return;
+    event.data.data32[0] = first;
+    int slot = 1;
+    for (const char *name : atoms)
+        event.data.data32[slot++] = atomNamed(connection, name);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
+}
+
+} // namespace
+
+void DesktopSession::minimise(unsigned long long window)
+{
+    // ICCCM: the iconic state (3).
+    askWindowManager(window, "WM_CHANGE_STATE", {}, 3);
+}
+
+void DesktopSession::unmaximise(unsigned long long window)
+{
+    // EWMH: remove (0) both maximised states.
+    askWindowManager(window, "_NET_WM_STATE", {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, 0);
 }

@@ -35,6 +35,9 @@ public:
     // Asks the window manager to minimise the window, the way its title-bar box or a task bar
     // does: the program itself is not asked.
     static void minimise(unsigned long long window);
+    // Asks the window manager to take the window out of the maximised state, the way its
+    // title-bar box or a double click on the title bar does.
+    static void unmaximise(unsigned long long window);
 
 private:
     pid_t m_server = 0;

@@ -19,11 +19,14 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -301,6 +305,74 @@ TEST_F(SmallScreenTest, TheWholeMainWindowIsWithinReach)
     const QRect visible = globalRect(scroller->viewport()).intersected(availableArea());
     EXPECT_TRUE(visible.contains(globalRect(window->gui_filetype())));
     EXPECT_TRUE(visible.contains(globalRect(window->HTMLVisore())));
+    window->close();
+    dismissMessageWindow();
+}
+
+// Qt's own dialogs block the main window as ours do, and belong to it: minimised through the
+// window manager, each would take the main window with it and leave nothing on screen.
+TEST_F(DesktopTest, QtsOwnDialogsStayOnScreenWithTheMainWindow)
+{
+    REQUIRE_DESKTOP();
+    // With a working folder no warning opens beside the file dialog.
+    PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), m_folder.path());
+    struct Case {
+        const char *dialogClass;
+        bool (App::*command)();
+    };
+    const Case cases[] = {
+        {"QFileDialog", &App::_FileCaricafattura_Action},
+        {"QPrintDialog", &App::_FileStampafattura_Action},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.dialogClass);
+        mainWindow *window = mainWindow::instance();
+        ASSERT_TRUE(isSettled(window));
+        std::optional<::testing::AssertionResult> outcome;
+        QPointer<QDialog> dialog;
+        QTimer::singleShot(0, window, [&] {
+            waitFor([&] {
+                dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return dialog && isManaged(dialog);
+            });
+            if (dialog && dialog->inherits(test.dialogClass))
+                outcome = staysOnScreen(dialog, window);
+            if (dialog)
+                dialog->reject();
+        });
+        (App::instance()->*test.command)();
+        ASSERT_TRUE(outcome.has_value()) << (dialog ? dialog->metaObject()->className() : "no dialog");
+        EXPECT_TRUE(*outcome);
+        window->close();
+        dismissMessageWindow();
+    }
+}
+
+// Un-maximised through the window manager, as its title-bar box does, the window lies within
+// the screen, its title-bar boxes and the File menu within reach; where the screen has room
+// for the layout, the window keeps the layout's size.
+TEST_F(DesktopTest, TheRestoredMainWindowLiesWithinTheScreen)
+{
+    REQUIRE_DESKTOP();
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    ASSERT_TRUE(waitFor([window] { return isMaximised(window); }, 5000));
+    DesktopSession::unmaximise(window->winId());
+    ASSERT_TRUE(waitFor([window] { return !isMaximised(window); }, 5000));
+    QTest::qWait(1000);
+
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(availableArea().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    QMenuBar *bar = window->menuBar();
+    QAction *file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text(), QStringLiteral("&File"));
+    const QRect fileTitle = bar->actionGeometry(file);
+    EXPECT_TRUE(availableArea().contains(QRect(bar->mapToGlobal(fileTitle.topLeft()), fileTitle.size())));
+    if (availableArea().width() >= 1600 && availableArea().height() >= 900) {
+        EXPECT_EQ(window->centralWidget()->size(), QSize(1366, 550));
+    }
     window->close();
     dismissMessageWindow();
 }

@@ -5,7 +5,7 @@
 // Values from outside (file and folder names, supplier names and the other texts of an
 // invoice, the parser's and the database's messages) as they go into a log line. The log
 // writes each entry exactly as it is given, since the banner's entries hold line ends of
-// their own; so it is each value, not the entry, that is made safe, here and only here.
+// their own: so it is each value, not the whole entry, that goes through escaped().
 namespace LogText {
 
 // The text with every control character, the Unicode line and paragraph separators and the

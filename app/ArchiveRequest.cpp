@@ -1,6 +1,7 @@
 #include "app/ArchiveRequest.h"
 
 #include "app/App.h"
+#include "platform/LogText.h"
 #include "platform/SqliteDatabase.h"
 
 namespace ArchiveRequest {
@@ -10,7 +11,7 @@ std::optional<TextTable> run(const Texts &texts, const ArchiveQueries::Statement
 {
     SqliteDatabase database(QStringLiteral("dbFatture.sqlite"));
     if (!database.connect()) {
-        App::Log(texts.connectFailurePrefix + database.errorString());
+        App::Log(texts.connectFailurePrefix + LogText::escaped(database.errorString()));
         App::mostraBox(texts.connectFailureTitle, texts.connectFailurePlace, database.errorString(), 3);
         return std::nullopt;
     }
@@ -18,7 +19,8 @@ std::optional<TextTable> run(const Texts &texts, const ArchiveQueries::Statement
     if (prepare)
         prepare();
 
-    App::Log(texts.sqlPrefix + statement.logged);
+    // The statement holds the user's texts and the archive's names as they are.
+    App::Log(texts.sqlPrefix + LogText::escaped(statement.logged));
     std::optional<TextTable> rows = database.selectTable(statement.sql, statement.parameters);
     // A failure after some rows were read spoils the whole result: nothing of it is shown.
     if (!rows || database.hasError()) {

@@ -2,10 +2,12 @@
 
 #include "archive/ReadAhead.h"
 #include "browser/InvoiceDecoder.h"
+#include "platform/LogText.h"
 #include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -71,7 +73,8 @@ Listing listFolder(const QString &folderText)
     Listing listing;
     if (folderText.isEmpty())
         return listing;
-    listing.folderPath = NativePath::toNative(QDir(folderText).absolutePath());
+    // The folder is typed or chosen, a path as Qt gives it: its bytes are its own UTF-8.
+    listing.folderPath = QFile::encodeName(QDir(folderText).absolutePath());
     if (!listing.folderPath.endsWith('/'))
         listing.folderPath += '/';
     const std::filesystem::path native(listing.folderPath.toStdString());
@@ -292,7 +295,7 @@ void ImportWorker::run(RunId id, const QString &directoryDiLavoroThread)
     if (!database.isConnected()) {
         if (!database.connect()) {
             const QString error = database.errorString();
-            m_log({logLine(QStringLiteral("The database couldn't be opened. Error: ") + error)});
+            m_log({logLine(QStringLiteral("The database couldn't be opened. Error: ") + LogText::escaped(error))});
             fail(id, ImportReport::Failure::DatabaseUnavailable, error);
             return;
         }

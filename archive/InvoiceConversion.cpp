@@ -51,7 +51,8 @@ InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QStr
                                + (decoded.windows1252 ? QStringLiteral(" P7M con encoding Windows-1252")
                                                       : QStringLiteral(" P7M con encoding UTF-8")));
         if (decoded.outcome == Decoded::EnvelopeNotXml) {
-            result.logLines.append(kLog + QStringLiteral("Doc. ") + name + QStringLiteral(" ERRORE XML: ") + decoded.error);
+            result.logLines.append(kLog + QStringLiteral("Doc. ") + name + QStringLiteral(" ERRORE XML: ")
+                                   + LogText::escaped(decoded.error));
             result.outcome = Outcome::EnvelopeNotXml;
             return result;
         }

@@ -292,7 +292,8 @@ void mainWindow::listbox_fatture_CellClick(int row, int column)
         return;
     // The archive was rebuilt since the list was filled, and the ID went with it.
     if (paths->isEmpty()) {
-        App::Log(QStringLiteral("mainWindow.listbox_fatture.CellClick - Nessuna fattura con ID ") + id);
+        App::Log(QStringLiteral("mainWindow.listbox_fatture.CellClick - Nessuna fattura con ID ")
+                 + LogText::escaped(id));
         App::mostraBox(QStringLiteral("Fattura non trovata"), kInvoiceClickTexts.queryFailurePlace,
                        QStringLiteral("La fattura con ID ") + id
                            + QStringLiteral(" non è più nell'archivio, che nel frattempo è stato aggiornato.")
@@ -398,7 +399,7 @@ void mainWindow::scegliECaricaFattura()
         });
     gui_filename()->setText(QString());
     gui_filetype()->setText(QString());
-    CaricaSingolaFatturaConFolderitem(chosen);
+    CaricaSingolaFatturaConFolderitem(NativePath::fromQt(chosen));
 }
 
 // Runs the query even when the label was already empty.

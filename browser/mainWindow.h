@@ -93,7 +93,8 @@ public:
     // Asks for an invoice file in the open-file dialog, starting in the working folder, and
     // loads it: the button "Carica fattura" and the File menu's command alike.
     void scegliECaricaFattura();
-    // Decodes, keeps and shows one invoice file; an empty path means the user cancelled.
+    // Decodes, keeps and shows one invoice file, its path in the exact text form of NativePath
+    // (as the archive stores it); an empty path means the user cancelled.
     void CaricaSingolaFatturaConFolderitem(const QString &path);
 
 protected:

@@ -2,6 +2,8 @@
 
 #include "platform/Windows1252.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace NativePath {
@@ -126,6 +128,11 @@ QByteArray toNative(const QString &text)
     }
     native += QStringView(text).sliced(runStart).toUtf8();
     return native;
+}
+
+QString fromQt(const QString &path)
+{
+    return toText(QFile::encodeName(path));
 }
 
 QString readable(const QByteArray &native)

@@ -15,6 +15,8 @@ struct Result {
     QString error; // why it could not be read, when !ok
 };
 
+// `path` in the exact text form of NativePath: a path as Qt gives it goes through
+// NativePath::fromQt() first.
 Result read(const QString &path, qint64 maxBytes);
 
 } // namespace WholeFile

@@ -552,6 +552,41 @@ TEST_F(ImportWorkerTest, NamesThatAreNotUtf8AreReadAndKeptExactly)
     EXPECT_EQ(failed.fileSbagliato, QStringLiteral("zz-miniaturaè.db"));
 }
 
+// A working folder is typed or chosen, so its name is text; characters of U+EF80 to U+EFFF
+// in it are characters like any other, not the stand-ins for stray bytes that the stored
+// paths use. The row's path opens the file there, and a folder beside it whose name holds
+// those stray bytes is not taken for it.
+TEST_F(ImportWorkerTest, WorkingFolderNamedWithPrivateUseCharactersImports)
+{
+    for (const QString &name : {QStringLiteral("fatture\uEF80"), QStringLiteral("archivio \uEFE8 \uEFFF"),
+                                QStringLiteral("\uEFC3\uEFA8")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString chosen = m_current.filePath(name);
+        ASSERT_TRUE(QDir().mkdir(chosen));
+        QFile file(chosen + QStringLiteral("/fattura.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(invoice({company(QStringLiteral("Alfa"))}));
+        file.close();
+        const std::filesystem::path decoy((QFile::encodeName(m_current.path()) + '/' + NativePath::toNative(name)).toStdString());
+        ASSERT_TRUE(std::filesystem::create_directory(decoy));
+        {
+            const QByteArray bytes = invoice({company(QStringLiteral("Beta"))});
+            std::ofstream decoyFile(decoy / "fattura.xml", std::ios::binary);
+            decoyFile.write(bytes.constData(), bytes.size());
+            ASSERT_TRUE(decoyFile.good());
+        }
+
+        expectSuccess(run(chosen), 1);
+        const QList<QStringList> stored = rows();
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.at(0).at(3), QStringLiteral("Alfa"));
+        EXPECT_EQ(NativePath::toNative(stored.at(0).at(2)), QFile::encodeName(chosen + QStringLiteral("/fattura.xml")));
+        EXPECT_EQ(InvoiceDecoder::decodeFile(stored.at(0).at(2)).outcome, InvoiceDecoder::Outcome::XmlInvoice);
+        std::error_code error;
+        std::filesystem::remove_all(decoy, error);
+    }
+}
+
 TEST_F(ImportWorkerTest, SocketInTheFolderFailsNamingIt)
 {
     QLocalServer server;

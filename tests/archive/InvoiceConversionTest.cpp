@@ -71,6 +71,16 @@ TEST(InvoiceConversionTest, OutcomesAndLogLines)
          Outcome::EnvelopeNotXml,
          {QStringLiteral("Doc. %n P7M"), QStringLiteral("Doc. %n P7M CRIPTATO BASE64 (!)"),
           QStringLiteral("Doc. %n P7M con encoding UTF-8"), QStringLiteral("Doc. %n ERRORE XML: *")}},
+        // Latin-1 text declared UTF-8: the parser's message runs over two lines of its own.
+        {"latino.p7m",
+         [] {
+             return EnvelopeMaker::make("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica "
+                                        "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
+                                        "<Denominazione>Citt\xe0 di Castello</Denominazione></p:FatturaElettronica>",
+                                        Form::CmsDer);
+         },
+         Outcome::EnvelopeNotXml,
+         {QStringLiteral("Doc. %n P7M"), QStringLiteral("Doc. %n P7M con encoding UTF-8"), QStringLiteral("Doc. %n ERRORE XML: *")}},
         {"IT01_11111_mt_001.xml", [] { return fixture("invoice.xml"); }, Outcome::Refused, {}},
         {"cartella.xml", nullptr, Outcome::Unreadable, {xmlCheck}},
         {"cartella.p7m", nullptr, Outcome::Unreadable, {QStringLiteral("Doc. %n P7M")}},
@@ -93,6 +103,9 @@ TEST(InvoiceConversionTest, OutcomesAndLogLines)
         const QStringList expected = expectedLines(c);
         ASSERT_EQ(result.logLines.size(), expected.size()) << result.logLines.join(QLatin1Char('\n')).toStdString();
         for (qsizetype i = 0; i < expected.size(); ++i) {
+            // Each entry is one line of the log, whatever the file or the parser put in it.
+            EXPECT_FALSE(result.logLines.at(i).contains(QLatin1Char('\n')) || result.logLines.at(i).contains(QLatin1Char('\r')))
+                << result.logLines.at(i).toStdString();
             if (expected.at(i).endsWith(QLatin1Char('*'))) {
                 EXPECT_TRUE(result.logLines.at(i).startsWith(expected.at(i).chopped(1))) << result.logLines.at(i).toStdString();
                 // The parser's message follows the fixed text.

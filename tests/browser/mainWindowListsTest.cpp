@@ -233,6 +233,61 @@ TEST_F(MainWindowListsTest, ClickTakesTheRowUnderThePointer)
     EXPECT_EQ(m_window->label_listaFatture()->text(), suppliers->cell(1, 1));
 }
 
+struct LoggedNameCase {
+    const char *what;
+    QString name;
+    // The name as the SQL lines show it, its quotes doubled.
+    QString logged;
+};
+
+// A supplier's name comes from the invoice as it is: a line break in it must not start a
+// log line of its own, nor a bidirectional control turn the rest of the line around. An
+// ordinary name is logged as itself.
+TEST_F(MainWindowListsTest, ASupplierNameStaysOnItsLogLines)
+{
+    const LoggedNameCase cases[] = {
+        {"CR LF", QStringLiteral("Rossi S.p.A.\r\nApp.Open - Setto le preferenze"),
+         QStringLiteral("Rossi S.p.A.\\r\\nApp.Open - Setto le preferenze")},
+        {"LF alone", QStringLiteral("Rossi\nS.p.A."), QStringLiteral("Rossi\\nS.p.A.")},
+        {"CR alone", QStringLiteral("Rossi\rS.p.A."), QStringLiteral("Rossi\\rS.p.A.")},
+        {"next line", QStringLiteral("Rossi\u0085S.p.A."), QStringLiteral("Rossi\\x85S.p.A.")},
+        {"line separator", QStringLiteral("Rossi\u2028S.p.A."), QStringLiteral("Rossi\\u2028S.p.A.")},
+        {"right-to-left override", QStringLiteral("Rossi \u202ElmX.pmt"), QStringLiteral("Rossi \\u202elmX.pmt")},
+        {"embeddings and pop", QStringLiteral("Rossi \u202A\u202B\u202C\u202D"), QStringLiteral("Rossi \\u202a\\u202b\\u202c\\u202d")},
+        {"isolates", QStringLiteral("Rossi \u2066\u2067\u2068x\u2069"), QStringLiteral("Rossi \\u2066\\u2067\\u2068x\\u2069")},
+        {"ordinary", QStringLiteral("Rossi dell'Orto Caffè – 東京"), QStringLiteral("Rossi dell''Orto Caffè – 東京")},
+    };
+    for (const LoggedNameCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeArchive(m_folder, QStringLiteral("INSERT INTO fatture VALUES (0, 'r.xml', '/fatture/r.xml', '%1', '1', "
+                                             "'2019-01-15', 'Cliente S.p.A.');")
+                                  .arg(QString(c.name).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        search(QStringLiteral("Rossi"));
+        ASSERT_EQ(m_window->listbox_fornitori()->rowCount(), 1);
+        ASSERT_EQ(m_window->listbox_fornitori()->cell(0, 1), c.name);
+        newLogLines();
+
+        clickCell(m_window->listbox_fornitori(), 0, 1);
+        EXPECT_EQ(m_window->listbox_fatture()->rowCount(), 1);
+        const QString invoicesOf = QStringLiteral("SELECT ID, numeroFattura, dataFattura FROM fatture WHERE fornitore = '")
+            + c.logged + QLatin1Char('\'');
+        EXPECT_EQ(newLogLines(), (QStringList{kConnectedSupplier,
+                                              QStringLiteral("mainWindow.listbox_fornitori.CellClick - ") + invoicesOf + QLatin1Char(';')}));
+
+        m_window->gui_dataInizio()->setText(QStringLiteral("2019-01-01"));
+        m_window->gui_dataFine()->setText(QStringLiteral("2019-01-31"));
+        App::instance()->queryConDate();
+        EXPECT_EQ(m_window->listbox_fatture()->rowCount(), 1);
+        EXPECT_EQ(newLogLines(),
+                  (QStringList{kConnectedDates, QStringLiteral("datarioWindow.vcCalendar1.DateSelected - Caso date 2"),
+                               QStringLiteral("App.queryConDate - ") + invoicesOf
+                                   + QStringLiteral(" AND dataFattura BETWEEN date('2019-01-01') AND date('2019-01-31');")}));
+        m_window->gui_dataInizio()->setText(QString());
+        m_window->gui_dataFine()->setText(QString());
+        EXPECT_EQ(messageWindow::existing(), nullptr);
+    }
+}
+
 TEST_F(MainWindowListsTest, InvoiceClickOpensTheFileOfThatRow)
 {
     const QByteArray invoice = TestPaths::sourceFile(QStringLiteral("tests/data/decoding/invoice.xml"));

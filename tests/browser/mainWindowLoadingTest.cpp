@@ -453,7 +453,8 @@ TEST_F(MainWindowLoadingTest, EachFileLeadsToItsMessagesLogLinesAndState)
 }
 
 // A name copied from an old disk (Latin-1) and holding a line break, as the archive hands it
-// over: the label shows it readably, and each log line stays one line that no name can forge.
+// over (the invoice list's click passes the stored path on): the label shows it readably, and
+// each log line stays one line that no name can forge.
 TEST_F(MainWindowLoadingTest, AnOddFileNameShowsReadablyAndLogsOnOneLine)
 {
     const QByteArray native = QFile::encodeName(m_folder.path()) + "/fattura\xe8\nFINTA.xml";
@@ -466,12 +467,48 @@ TEST_F(MainWindowLoadingTest, AnOddFileNameShowsReadablyAndLogsOnOneLine)
     const qsizetype logBefore = logLines(m_folder).size();
     m_recorder.clear();
 
-    loadThroughDialog(NativePath::toText(native));
+    m_window->CaricaSingolaFatturaConFolderitem(NativePath::toText(native));
 
     EXPECT_TRUE(m_recorder.shown().isEmpty());
     expectInvoiceShown(QStringLiteral("fattura\u00e8\nFINTA.xml"), QStringLiteral("xml"));
     EXPECT_EQ(logLines(m_folder).mid(logBefore),
               (QStringList{line::checking(), line::xml(QStringLiteral("fattura\u00e8\\nFINTA.xml"))}));
+}
+
+// The open-file dialog answers with a path as Qt gives it, in which characters of U+EF80 to
+// U+EFFF are characters like any other: the file chosen opens, not one whose name holds the
+// stray bytes that those characters stand for in the archive's stored paths.
+TEST_F(MainWindowLoadingTest, ANameWithPrivateUseCharactersOpensThatFileFromTheDialog)
+{
+    const struct {
+        QString name;
+        QString extension;
+    } cases[] = {
+        {QStringLiteral("fattura\uEF80.xml"), QStringLiteral("xml")},
+        {QStringLiteral("fattura \uEFE8\uEFFF.xml"), QStringLiteral("xml")},
+        {QStringLiteral("\uEFC3\uEFA8.p7m"), QStringLiteral("p7m")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = write(c.name, c.extension == QStringLiteral("p7m")
+                                               ? EnvelopeMaker::make(invoice(), EnvelopeMaker::Form::CmsDer)
+                                               : invoice());
+        const QByteArray decoy = QFile::encodeName(m_folder.path()) + '/' + NativePath::toNative(c.name);
+        {
+            std::ofstream file(decoy.toStdString(), std::ios::binary);
+            file << "<ordine>altro</ordine>";
+            ASSERT_TRUE(file.good());
+        }
+        m_recorder.clear();
+
+        loadThroughDialog(path);
+
+        EXPECT_TRUE(m_recorder.shown().isEmpty());
+        expectInvoiceShown(c.name, c.extension);
+        EXPECT_TRUE(waitForPageText(view(), kSupplier)) << pageText(view()).left(2000).toStdString();
+        ::unlink(decoy.constData());
+        dismissMessageWindow();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

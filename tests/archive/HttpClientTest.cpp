@@ -1,6 +1,6 @@
 #include "archive/HttpClient.h"
 
-#include "tests/support/EndlessHeadServer.h"
+#include "tests/support/EndlessAnswerServer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Waiting.h"
 
@@ -107,8 +107,8 @@ TEST(HttpClientTest, NoAnswer)
 // However the request ends, its connection is closed by the time the call returns.
 TEST(HttpClientTest, AnEndlessHeadIsLeftAtItsLimit)
 {
-    for (const auto shape : {EndlessHeadServer::Shape::ManyLines, EndlessHeadServer::Shape::OneLine}) {
-        EndlessHeadServer server(shape);
+    for (const auto shape : {EndlessAnswerServer::Shape::ManyLines, EndlessAnswerServer::Shape::OneLine}) {
+        EndlessAnswerServer server(shape);
         const QUrl url(server.address() + QStringLiteral("/VersioneCarteggiaria.txt"));
         EXPECT_EQ(HttpClient::get(url, silenceOf(30), 1024), std::nullopt);
         EXPECT_FALSE(HttpClient::getHeaders(url, silenceOf(30)));

@@ -40,6 +40,8 @@ using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 struct Exchange {
     std::chrono::seconds silence{};
     qint64 maxBytes = 0;
+    // When the last header line or body bytes came: libcurl hands the head over a line at a
+    // time, so a line still on its way counts as silence.
     Clock::time_point lastData;
     qsizetype headBytes = 0;
     // Where the next header line falls: the status line of a head (an interim one, such as
@@ -106,8 +108,8 @@ bool readHeadLine(Exchange &exchange, const QByteArray &text)
         exchange.expecting = interim ? Exchange::Expecting::StatusLine : Exchange::Expecting::Trailer;
         return true;
     }
-    // A folded line (one that begins with a space) goes on with the field before it; its
-    // name is no field name.
+    // A folded line (one that begins with a space or a tab) only goes on with the field
+    // before it: " Content-Length: 9" on one gives no length.
     const qsizetype colon = line.indexOf(':');
     if (colon > 0 && line.left(colon).compare("content-length", Qt::CaseInsensitive) == 0)
         return takeLength(exchange, line.mid(colon + 1));

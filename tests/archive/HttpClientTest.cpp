@@ -80,6 +80,18 @@ TEST(HttpClientTest, BodyIsCutAtItsLimitInEachFraming)
     }
 }
 
+// Redirects within the server are followed five times at most: a sixth is a failure.
+TEST(HttpClientTest, RedirectsWithinTheServerAtMostFive)
+{
+    LoopbackHttpServer server;
+    for (int step = 1; step <= 6; ++step)
+        server.setAnswerAt("/" + QByteArray::number(step), 302, QByteArray(), "Location: /" + QByteArray::number(step + 1) + "\r\n");
+    server.setAnswerAt("/7", 200, "1.2");
+    EXPECT_EQ(HttpClient::get(QUrl(server.address() + QStringLiteral("/2")), silenceOf(5), 1024), "1.2");
+    EXPECT_EQ(HttpClient::get(QUrl(server.address() + QStringLiteral("/1")), silenceOf(5), 1024), std::nullopt);
+    EXPECT_EQ(server.requests().size(), 6 + 6);
+}
+
 // The probe asks whether anybody answers: any status will do, a head that never ends won't.
 TEST(HttpClientTest, HeadersOfAnyStatus)
 {

@@ -1,39 +1,157 @@
 #include "archive/HttpClient.h"
 
 #include <QEventLoop>
-#include <QList>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+#include <QThread>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
-// A real server's status line and headers take a few hundred bytes; a head that goes on past
+using Clock = std::chrono::steady_clock;
+
+// A real server's status lines and headers take a few hundred bytes; a head that goes on past
 // this is a broken or hostile server, and the request ends there.
 constexpr qsizetype kMaxHeadBytes = 16 * 1024;
-// The line that gives the size of a chunk, extensions included.
-constexpr qsizetype kMaxChunkLineBytes = 1024;
-// Bytes taken from the socket at a time: every one of them is looked at before the next.
-constexpr qint64 kReadBlock = 16 * 1024;
 constexpr int kMaxRedirects = 5;
 
-enum class Framing { Length, Chunked, UntilClose };
-
-struct Head {
-    int status = 0;
-    Framing framing = Framing::UntilClose;
-    qint64 length = 0;
-    QByteArray location;
+// libcurl's global set-up must not run while another thread may be using the library: it
+// runs here, before main(), while the program has one thread, and is undone after main().
+struct CurlLibrary {
+    CurlLibrary() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlLibrary() { curl_global_cleanup(); }
+    CurlLibrary(const CurlLibrary &) = delete;
+    CurlLibrary &operator=(const CurlLibrary &) = delete;
 };
+const CurlLibrary kCurlLibrary;
 
-struct Answer {
-    bool headers = false;
-    // The exchange ran to its end: the head, and for a GET answered 200 the body, came whole
-    // (or the body reached its limit).
-    bool complete = false;
+struct EasyCleanup {
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+// The handle owns the connection: cleaning it up closes the connection.
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+// What one request has received, filled by libcurl's callbacks on the request's thread.
+// libcurl reads the framing itself; what is checked here is what it lets pass.
+struct Exchange {
+    std::chrono::seconds silence{};
+    qint64 maxBytes = 0;
+    // When the last header line or body bytes came: libcurl hands the head over a line at a
+    // time, so a line still on its way counts as silence.
+    Clock::time_point lastData;
+    qsizetype headBytes = 0;
+    // Where the next header line falls: the status line of a head (an interim one, such as
+    // "100 Continue", comes before the final one), a field of it, or a trailer after the body.
+    enum class Expecting { StatusLine, Field, Trailer } expecting = Expecting::StatusLine;
     int status = 0;
-    QByteArray location;
+    std::optional<qint64> length;
+    bool headWhole = false;
+    // The final head came whole, but its status wants no body read (a redirect).
+    bool bodyRefused = false;
+    bool bodyFull = false;
     QByteArray body;
 };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+QByteArray withoutLineEnd(QByteArray line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// A length may be given more than once, or as a list, but always as the same number: two
+// different ones leave the body's end unknown, and the answer is refused.
+bool takeLength(Exchange &exchange, const QByteArray &value)
+{
+    for (const QByteArray &item : value.split(',')) {
+        const QByteArray digits = item.trimmed();
+        if (digits.isEmpty() || digits.size() > 18 || !std::all_of(digits.cbegin(), digits.cend(), isDigit))
+            return false;
+        const qint64 length = digits.toLongLong();
+        if (exchange.length && *exchange.length != length)
+            return false;
+        exchange.length = length;
+    }
+    return true;
+}
+
+// False refuses the answer.
+bool readHeadLine(Exchange &exchange, const QByteArray &text)
+{
+    const QByteArray line = withoutLineEnd(text);
+    switch (exchange.expecting) {
+    case Exchange::Expecting::StatusLine:
+        exchange.expecting = Exchange::Expecting::Field;
+        exchange.length.reset();
+        // libcurl has checked the line: "HTTP/1.1 200 OK".
+        exchange.status = line.mid(9, 3).toInt();
+        return true;
+    case Exchange::Expecting::Field:
+        break;
+    case Exchange::Expecting::Trailer:
+        return true;
+    }
+    if (line.isEmpty()) {
+        const bool interim = exchange.status < 200;
+        exchange.headWhole = !interim;
+        exchange.expecting = interim ? Exchange::Expecting::StatusLine : Exchange::Expecting::Trailer;
+        return true;
+    }
+    // A folded line (one that begins with a space or a tab) only goes on with the field
+    // before it: " Content-Length: 9" on one gives no length.
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).compare("content-length", Qt::CaseInsensitive) == 0)
+        return takeLength(exchange, line.mid(colon + 1));
+    return true;
+}
+
+size_t onHeadLine(char *data, size_t size, size_t count, void *context)
+{
+    auto *exchange = static_cast<Exchange *>(context);
+    const size_t bytes = size * count;
+    exchange->lastData = Clock::now();
+    exchange->headBytes += static_cast<qsizetype>(bytes);
+    if (exchange->headBytes > kMaxHeadBytes)
+        return 0;
+    return readHeadLine(*exchange, QByteArray::fromRawData(data, static_cast<qsizetype>(bytes))) ? bytes : 0;
+}
+
+// Answering fewer bytes than given ends the request: at the body's limit, and at once when
+// the status wants no body.
+size_t onBody(char *data, size_t size, size_t count, void *context)
+{
+    auto *exchange = static_cast<Exchange *>(context);
+    const size_t bytes = size * count;
+    exchange->lastData = Clock::now();
+    if (exchange->status != 200) {
+        exchange->bodyRefused = true;
+        return 0;
+    }
+    exchange->body.append(data, static_cast<qsizetype>(std::min<qint64>(static_cast<qint64>(bytes), exchange->maxBytes - exchange->body.size())));
+    if (exchange->body.size() >= exchange->maxBytes) {
+        exchange->bodyFull = true;
+        return 0;
+    }
+    return bytes;
+}
+
+// libcurl calls this while it waits as well as when data comes; non-zero ends the request.
+int onProgress(void *context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *exchange = static_cast<const Exchange *>(context);
+    return Clock::now() - exchange->lastData >= exchange->silence ? 1 : 0;
+}
 
 // Names under "invalid" never resolve (RFC 6761): asking a name server about them only wastes
 // a request.
@@ -45,208 +163,35 @@ bool neverResolves(QString host)
     return host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid"));
 }
 
-std::optional<Head> parseHead(const QByteArray &text)
+// The proxy that the desktop's settings (or http_proxy, as Qt reads it) name for the address.
+// An HTTP proxy is sent plain requests in absolute form: no tunnel is asked for, since many
+// proxies allow one to port 443 only. Without a proxy libcurl is told none, so that it does
+// not read the environment on its own; with one, it still goes direct to a host no_proxy
+// names. True when a proxy is used.
+bool useSystemProxy(CURL *easy, const QUrl &url)
 {
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray &line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    const QNetworkProxy proxy = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)).value(0);
+    QUrl address;
+    switch (proxy.type()) {
+    case QNetworkProxy::HttpProxy:
+    case QNetworkProxy::HttpCachingProxy:
+        address.setScheme(QStringLiteral("http"));
+        break;
+    case QNetworkProxy::Socks5Proxy:
+        address.setScheme(QStringLiteral("socks5h"));
+        break;
+    default:
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        return false;
     }
-    const QByteArray &statusLine = lines.constFirst();
-    if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || statusLine.at(8) != ' ')
-        return std::nullopt;
-    bool ok = false;
-    Head head;
-    head.status = statusLine.mid(9, 3).toInt(&ok);
-    if (!ok || head.status < 100)
-        return std::nullopt;
-    bool chunked = false;
-    qint64 length = -1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines.at(i).indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
-        const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            length = value.toLongLong(&ok);
-            if (!ok || length < 0)
-                return std::nullopt;
-        } else if (name == "transfer-encoding") {
-            chunked = value.toLower().contains("chunked");
-        } else if (name == "location") {
-            head.location = value;
-        }
+    address.setHost(proxy.hostName());
+    address.setPort(proxy.port());
+    curl_easy_setopt(easy, CURLOPT_PROXY, address.toEncoded().constData());
+    if (!proxy.user().isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
     }
-    if (chunked) {
-        head.framing = Framing::Chunked;
-    } else if (length >= 0) {
-        head.framing = Framing::Length;
-        head.length = length;
-    }
-    return head;
-}
-
-// Where the head ends and the body begins, after the first empty line; -1 while none came.
-qsizetype bodyStart(const QByteArray &received)
-{
-    const qsizetype crlf = received.indexOf("\r\n\r\n");
-    const qsizetype lf = received.indexOf("\n\n");
-    if (crlf >= 0 && (lf < 0 || crlf < lf))
-        return crlf + 4;
-    return lf >= 0 ? lf + 2 : -1;
-}
-
-// One request on a connection of its own, run to its end, to a failure, to the body's limit
-// or until the server stays silent for the time-out. The socket lives on this stack, so the
-// connection is closed and everything it read is freed on return, whatever happened.
-Answer exchange(const QUrl &url, const QByteArray &verb, int timeoutSeconds, qint64 maxBytes)
-{
-    Answer answer;
-    if (url.scheme() != QLatin1String("http") || url.host().isEmpty() || neverResolves(url.host()))
-        return answer;
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    const QByteArray request = verb + ' ' + target + " HTTP/1.1\r\nHost: "
-        + url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1()
-        + "\r\nUser-Agent: Mozilla/5.0\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-
-    QTcpSocket socket;
-    socket.setReadBufferSize(4 * kReadBlock);
-    QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    silence.setInterval(timeoutSeconds * 1000);
-
-    bool done = false;
-    bool inBody = false;
-    Head head;
-    QByteArray received; // the head until it is whole, then what a chunked body left undecoded
-    qint64 remaining = 0; // of the body (by length) or of the current chunk
-    enum class Chunk { SizeLine, Data, DataEnd } chunk = Chunk::SizeLine;
-    auto end = [&](bool complete) {
-        answer.complete = complete;
-        done = true;
-        loop.quit();
-    };
-    auto takeBody = [&](const QByteArray &bytes) {
-        answer.body += bytes.left(maxBytes - answer.body.size());
-        return answer.body.size() >= maxBytes;
-    };
-    auto decodeChunks = [&] {
-        while (!done) {
-            if (chunk == Chunk::SizeLine) {
-                const qsizetype lineEnd = received.indexOf('\n');
-                if (lineEnd < 0) {
-                    if (received.size() > kMaxChunkLineBytes)
-                        end(false);
-                    return;
-                }
-                bool ok = false;
-                remaining = received.left(lineEnd).split(';').constFirst().trimmed().toLongLong(&ok, 16);
-                received.remove(0, lineEnd + 1);
-                if (!ok || remaining < 0)
-                    end(false);
-                else if (remaining == 0)
-                    end(true); // trailers, if any, are not wanted
-                else
-                    chunk = Chunk::Data;
-            } else if (chunk == Chunk::Data) {
-                const qsizetype take = qMin<qint64>(received.size(), remaining);
-                const bool full = takeBody(received.left(take));
-                received.remove(0, take);
-                remaining -= take;
-                if (full)
-                    end(true);
-                else if (remaining > 0)
-                    return;
-                chunk = Chunk::DataEnd;
-            } else {
-                const qsizetype lineEnd = received.indexOf('\n');
-                if (lineEnd < 0) {
-                    if (received.size() > 2)
-                        end(false);
-                    return;
-                }
-                received.remove(0, lineEnd + 1);
-                chunk = Chunk::SizeLine;
-            }
-        }
-    };
-    auto consumeBody = [&](const QByteArray &bytes) {
-        if (head.framing == Framing::Chunked) {
-            received += bytes;
-            decodeChunks();
-            return;
-        }
-        const QByteArray wanted = head.framing == Framing::Length ? bytes.left(remaining) : bytes;
-        remaining -= wanted.size();
-        if (takeBody(wanted) || (head.framing == Framing::Length && remaining == 0))
-            end(true);
-    };
-    auto consume = [&](const QByteArray &bytes) {
-        if (inBody) {
-            consumeBody(bytes);
-            return;
-        }
-        received += bytes;
-        const qsizetype start = bodyStart(received);
-        if (start < 0 || start > kMaxHeadBytes) {
-            if (start >= 0 || received.size() > kMaxHeadBytes)
-                end(false);
-            return;
-        }
-        const std::optional<Head> parsed = parseHead(received.left(start).trimmed());
-        if (!parsed) {
-            end(false);
-            return;
-        }
-        head = *parsed;
-        answer.headers = true;
-        answer.status = head.status;
-        answer.location = head.location;
-        // Only the body of a successful GET is wanted: the rest of the answer is not read.
-        if (verb != "GET" || head.status != 200 || (head.framing == Framing::Length && head.length == 0)) {
-            end(true);
-            return;
-        }
-        inBody = true;
-        remaining = head.length;
-        const QByteArray rest = received.mid(start);
-        received.clear();
-        if (!rest.isEmpty())
-            consumeBody(rest);
-    };
-    auto readAvailable = [&] {
-        while (!done && socket.bytesAvailable() > 0)
-            consume(socket.read(kReadBlock));
-    };
-    auto connectionEnded = [&] {
-        if (done)
-            return;
-        readAvailable();
-        // A body without a length ends where the server closes; anything else was cut short.
-        if (!done)
-            end(inBody && head.framing == Framing::UntilClose);
-    };
-
-    QObject::connect(&silence, &QTimer::timeout, &loop, [&] { end(false); });
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        silence.start();
-        readAvailable();
-    });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, connectionEnded);
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, connectionEnded);
-    silence.start();
-    socket.connectToHost(url.host(), static_cast<quint16>(url.port(80)));
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    socket.abort();
-    return answer;
+    return true;
 }
 
 bool isRedirect(int status)
@@ -259,28 +204,93 @@ bool sameServer(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
 }
 
-} // namespace
-
-bool HttpClient::getHeaders(const QUrl &url, int timeoutSeconds)
+long milliseconds(Clock::duration duration)
 {
-    return exchange(url, "HEAD", timeoutSeconds, 0).headers;
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
 }
 
-std::optional<QByteArray> HttpClient::get(const QUrl &url, int timeoutSeconds, qint64 maxBytes)
+// A HEAD or a GET, with the same-server redirects a GET may take, on a handle of its own: the
+// handle and its connection go when this returns, whatever happened. For a HEAD an empty
+// text tells that a head came.
+std::optional<QByteArray> request(const QUrl &url, bool headOnly, HttpClient::Limits limits, qint64 maxBytes)
 {
-    QUrl current = url;
+    const Clock::time_point deadline = Clock::now() + limits.overall;
+    if (url.scheme() != QLatin1String("http") || url.host().isEmpty())
+        return std::nullopt;
+    const EasyHandle easy(curl_easy_init());
+    if (!easy)
+        return std::nullopt;
+    if (!useSystemProxy(easy.get(), url) && neverResolves(url.host()))
+        return std::nullopt;
+    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    // Time-outs are kept by libcurl's clock and the callback below, never by a signal.
+    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(easy.get(), CURLOPT_NOBODY, headOnly ? 1L : 0L);
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, milliseconds(limits.silence));
+    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, onHeadLine);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
+
+    QByteArray address = url.toEncoded();
     for (int redirects = 0;; ++redirects) {
-        Answer answer = exchange(current, "GET", timeoutSeconds, maxBytes);
-        if (!answer.complete)
+        const long left = milliseconds(deadline - Clock::now());
+        if (left <= 0)
             return std::nullopt;
-        if (answer.status == 200)
-            return answer.body;
+        Exchange exchange;
+        exchange.silence = limits.silence;
+        exchange.maxBytes = maxBytes;
+        exchange.lastData = Clock::now();
+        curl_easy_setopt(easy.get(), CURLOPT_URL, address.constData());
+        curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &exchange);
+        curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &exchange);
+        curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &exchange);
+        const CURLcode result = curl_easy_perform(easy.get());
+        const bool stoppedHere = result == CURLE_WRITE_ERROR && (exchange.bodyFull || exchange.bodyRefused);
+        if (!exchange.headWhole || (result != CURLE_OK && !stoppedHere))
+            return std::nullopt;
+        if (headOnly)
+            return QByteArray();
+        if (exchange.status == 200)
+            return exchange.body;
         // The version file may have moved within the site; it is never fetched from elsewhere.
-        if (!isRedirect(answer.status) || answer.location.isEmpty() || redirects >= kMaxRedirects)
+        if (!isRedirect(exchange.status) || redirects >= kMaxRedirects)
             return std::nullopt;
-        const QUrl next = current.resolved(QUrl::fromEncoded(answer.location));
-        if (!sameServer(current, next))
+        const char *next = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &next);
+        if (!next || !sameServer(url, QUrl::fromEncoded(next)))
             return std::nullopt;
-        current = next;
+        address = next;
     }
+}
+
+// Runs the request on a thread of its own and waits for it here, with timers and repaints
+// going on and the user's input held back.
+std::optional<QByteArray> requestAndWait(const QUrl &url, bool headOnly, HttpClient::Limits limits, qint64 maxBytes)
+{
+    std::optional<QByteArray> answer;
+    const std::unique_ptr<QThread> thread(
+        QThread::create([&] { answer = request(url, headOnly, limits, maxBytes); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    return answer;
+}
+
+} // namespace
+
+bool HttpClient::getHeaders(const QUrl &url, Limits limits)
+{
+    return requestAndWait(url, true, limits, 0).has_value();
+}
+
+std::optional<QByteArray> HttpClient::get(const QUrl &url, Limits limits, qint64 maxBytes)
+{
+    return requestAndWait(url, false, limits, maxBytes);
 }

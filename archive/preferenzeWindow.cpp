@@ -35,8 +35,6 @@ const QString kLineEnd = QStringLiteral("\r\n");
 const QString kDirLavoro = QStringLiteral("dirLavoro");
 const QString kImportPlace = QStringLiteral("Locazione:preferenzeWindow.thread_importaFatture.Run");
 
-constexpr int kProbeTimeoutSeconds = 1;
-constexpr int kVersionTimeoutSeconds = 30;
 // The version file holds a number and perhaps a line of news; anything longer is not it.
 constexpr qint64 kMaxVersionBytes = 64 * 1024;
 
@@ -62,6 +60,7 @@ QIcon iconOf(const QImage *picture)
 } // namespace
 
 QPointer<preferenzeWindow> preferenzeWindow::s_instance;
+preferenzeWindow::VersionCheckLimits preferenzeWindow::s_versionCheckLimits = preferenzeWindow::kVersionCheckLimits;
 
 preferenzeWindow::preferenzeWindow()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -133,7 +132,7 @@ void preferenzeWindow::gui_controllaVersione_Action()
     }
     const QString site = WebAddresses::programSite();
     const std::optional<QByteArray> answer =
-        HttpClient::get(QUrl(site + QStringLiteral("/VersioneCarteggiaria.txt")), kVersionTimeoutSeconds, kMaxVersionBytes);
+        HttpClient::get(QUrl(site + QStringLiteral("/VersioneCarteggiaria.txt")), s_versionCheckLimits.versionFile, kMaxVersionBytes);
     m_checkingVersion = false;
 
     const QString t = answer ? QString::fromUtf8(*answer) : QString();
@@ -281,9 +280,14 @@ void preferenzeWindow::Event_Close()
         App::instance()->queryConDate();
 }
 
+void preferenzeWindow::setVersionCheckLimits(const VersionCheckLimits &limits)
+{
+    s_versionCheckLimits = limits;
+}
+
 bool preferenzeWindow::IsConnected()
 {
-    return HttpClient::getHeaders(QUrl(WebAddresses::probeSite()), kProbeTimeoutSeconds);
+    return HttpClient::getHeaders(QUrl(WebAddresses::probeSite()), s_versionCheckLimits.probe);
 }
 
 void preferenzeWindow::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/HttpClient.h"
 #include "archive/ImportWorker.h"
 
 #include <QDialog>
@@ -59,6 +60,18 @@ public:
     // Whether the program's web site can be reached at all, asked of a well-known site.
     static bool IsConnected();
 
+    // How long the version check waits for the probe and for the version file: seconds without
+    // new data, and an overall limit, so that a server that sends a byte now and then cannot
+    // hold the check and the window's input.
+    struct VersionCheckLimits {
+        HttpClient::Limits probe;
+        HttpClient::Limits versionFile;
+    };
+    static constexpr VersionCheckLimits kVersionCheckLimits{{std::chrono::seconds(1), std::chrono::seconds(30)},
+                                                            {std::chrono::seconds(30), std::chrono::seconds(90)}};
+    // For tests, which cannot wait that long: the limits used from now on.
+    static void setVersionCheckLimits(const VersionCheckLimits &limits);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -79,4 +92,5 @@ private:
     bool m_importStarted = false;
 
     static QPointer<preferenzeWindow> s_instance;
+    static VersionCheckLimits s_versionCheckLimits;
 };

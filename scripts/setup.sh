@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-tools-dev-tools qt6-translations-l10n xdg-utils
   libgl-dev libxkbcommon-dev libxcb1-dev
-  libxml2-dev libxslt1-dev xsltproc libssl-dev openssl libsqlite3-dev sqlite3
+  libxml2-dev libxslt1-dev xsltproc libssl-dev openssl libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2 poppler-utils
   clang libclang-rt-dev

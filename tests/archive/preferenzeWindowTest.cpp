@@ -10,7 +10,7 @@
 #include "platform/Listbox.h"
 #include "tests/support/AppOutput.h"
 #include "tests/support/ArchiveFixture.h"
-#include "tests/support/EndlessHeadServer.h"
+#include "tests/support/EndlessAnswerServer.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/InvoiceBuilder.h"
 #include "tests/support/ListClicks.h"
@@ -38,6 +38,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 void PrintTo(const QString &text, std::ostream *out)
 {
@@ -92,6 +94,9 @@ public:
         std::filesystem::remove_all(QFile::encodeName(folder()).toStdString(), error);
         qunsetenv("CARTEGGIARIA_PROBE_URL");
         qunsetenv("CARTEGGIARIA_SITE_URL");
+        qunsetenv("http_proxy");
+        qunsetenv("no_proxy");
+        preferenzeWindow::setVersionCheckLimits(preferenzeWindow::kVersionCheckLimits);
     }
 
     QString folder() const { return m_current.filePath(QStringLiteral("fatture")); }
@@ -664,19 +669,19 @@ TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
     const struct {
         const char *what;
         bool probe;
-        EndlessHeadServer::Shape shape;
+        EndlessAnswerServer::Shape shape;
         QString cosa;
     } cases[] = {
-        {"probe, endless header lines", true, EndlessHeadServer::Shape::ManyLines, kOffline},
-        {"probe, one endless header line", true, EndlessHeadServer::Shape::OneLine, kOffline},
-        {"version file, endless header lines", false, EndlessHeadServer::Shape::ManyLines, kUnreadable},
-        {"version file, one endless header line", false, EndlessHeadServer::Shape::OneLine, kUnreadable},
+        {"probe, endless header lines", true, EndlessAnswerServer::Shape::ManyLines, kOffline},
+        {"probe, one endless header line", true, EndlessAnswerServer::Shape::OneLine, kOffline},
+        {"version file, endless header lines", false, EndlessAnswerServer::Shape::ManyLines, kUnreadable},
+        {"version file, one endless header line", false, EndlessAnswerServer::Shape::OneLine, kUnreadable},
     };
     preferenzeWindow *window = preferenzeWindow::instance();
     LoopbackHttpServer probe;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EndlessHeadServer broken(c.shape);
+        EndlessAnswerServer broken(c.shape);
         qputenv("CARTEGGIARIA_PROBE_URL", ((c.probe ? broken.address() : probe.address()) + QStringLiteral("/")).toUtf8());
         qputenv("CARTEGGIARIA_SITE_URL", broken.address().toUtf8());
         window->gui_controllaVersione()->click();
@@ -684,6 +689,87 @@ TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
         EXPECT_EQ(broken.connections(), 1);
         EXPECT_TRUE(waitFor([&broken] { return !broken.feeding(); }, 3000))
             << "the connection is still read after the check";
+        dismissMessageWindow();
+    }
+}
+
+// Behind an HTTP proxy the check sends the proxy plain requests in absolute form, which a
+// proxy that opens no tunnel to port 80 answers; a host that no_proxy names is asked directly.
+TEST_F(PreferenzeWindowTest, VersionCheckThroughAnHttpProxy)
+{
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer site;
+    site.setAnswer(200, "1,6");
+    // Nobody listens there: only the proxy can answer for it.
+    const QString behind = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    const QString file = QStringLiteral("/VersioneCarteggiaria.txt");
+    proxy.setAnswerAt((behind + file).toUtf8(), 200, "1,5");
+    qputenv("http_proxy", proxy.address().toUtf8());
+    const struct {
+        const char *what;
+        QString server; // of the probe and of the version file
+        QByteArray noProxy;
+        QString version;
+        QStringList proxied; // the requests the proxy gets
+    } cases[] = {
+        {"through the proxy", behind, "", QStringLiteral("1,5"),
+         {QStringLiteral("HEAD %1/ HTTP/1.1").arg(behind), QStringLiteral("GET %1%2 HTTP/1.1").arg(behind, file)}},
+        {"past it, to a host that no_proxy names", site.address(), "localhost,127.0.0.1", QStringLiteral("1,6"), {}},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("no_proxy", c.noProxy);
+        qputenv("CARTEGGIARIA_PROBE_URL", (c.server + QStringLiteral("/")).toUtf8());
+        qputenv("CARTEGGIARIA_SITE_URL", c.server.toUtf8());
+        const qsizetype proxiedBefore = proxy.requests().size();
+        window->gui_controllaVersione()->click();
+        EXPECT_EQ(message(), QStringList());
+        EXPECT_EQ(window->gui_labelVersione()->text(), kNewer + c.version + QStringLiteral("\r\nPuoi scaricarla su ") + c.server);
+        EXPECT_EQ(proxy.requests().mid(proxiedBefore), c.proxied);
+        dismissMessageWindow();
+    }
+}
+
+// A server that sends a byte now and then is never silent for long; the check still ends at
+// its overall limit, with the same messages, whether the probe or the version file comes
+// slowly, its head or its body.
+TEST_F(PreferenzeWindowTest, VersionCheckEndsAtItsOverallLimitWhenTheServerIsSlow)
+{
+    // The program's own limits, far too long to wait for here.
+    const preferenzeWindow::VersionCheckLimits real = preferenzeWindow::kVersionCheckLimits;
+    EXPECT_EQ(real.probe.silence, 1s);
+    EXPECT_EQ(real.probe.overall, 30s);
+    EXPECT_EQ(real.versionFile.silence, 30s);
+    EXPECT_EQ(real.versionFile.overall, 90s);
+    preferenzeWindow::setVersionCheckLimits({{1s, 2s}, {1s, 3s}});
+    const struct {
+        const char *what;
+        bool probe;
+        EndlessAnswerServer::Shape shape;
+        QString cosa;
+        std::chrono::milliseconds overall;
+    } cases[] = {
+        {"probe, head", true, EndlessAnswerServer::Shape::ManyLines, kOffline, 2s},
+        {"version file, head", false, EndlessAnswerServer::Shape::ManyLines, kUnreadable, 3s},
+        {"version file, body", false, EndlessAnswerServer::Shape::Body, kUnreadable, 3s},
+    };
+    preferenzeWindow *window = preferenzeWindow::instance();
+    LoopbackHttpServer probe;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A header line every third of a second or so, a body byte every few milliseconds.
+        EndlessAnswerServer slow(c.shape, 5ms);
+        qputenv("CARTEGGIARIA_PROBE_URL", ((c.probe ? slow.address() : probe.address()) + QStringLiteral("/")).toUtf8());
+        qputenv("CARTEGGIARIA_SITE_URL", slow.address().toUtf8());
+        QElapsedTimer clock;
+        clock.start();
+        window->gui_controllaVersione()->click();
+        const std::chrono::milliseconds took(clock.elapsed());
+        EXPECT_GE(took, c.overall - 100ms) << "the server was taken as silent";
+        EXPECT_LT(took, c.overall + 1s);
+        EXPECT_EQ(message().value(0), c.cosa);
+        EXPECT_TRUE(waitFor([&slow] { return !slow.feeding(); }, 3000)) << "the connection is still read after the check";
         dismissMessageWindow();
     }
 }

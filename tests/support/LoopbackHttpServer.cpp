@@ -64,6 +64,13 @@ void LoopbackHttpServer::receive(QTcpSocket *socket)
     const QByteArray head = m_pending.take(socket);
     socket->setProperty("answered", true);
     m_requests.append(QString::fromLatin1(head.left(head.indexOf("\r\n"))));
+    // Used as a proxy, it serves requests in absolute form and refuses a tunnel, as a proxy
+    // that allows CONNECT to port 443 only does for port 80.
+    if (head.startsWith("CONNECT ")) {
+        socket->write(reply(403, QByteArray(), QByteArray(), true));
+        socket->disconnectFromHost();
+        return;
+    }
     switch (m_behaviour) {
     case Behaviour::Silent:
         return;

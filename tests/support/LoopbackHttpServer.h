@@ -10,7 +10,9 @@ class QTcpSocket;
 
 // A web server on a loopback address for the tests of the version check. Every request gets
 // the same answer, or the one set for its path; the server can also keep silent, or close without answering. It counts
-// the connections it accepted.
+// the connections it accepted. It also serves as an HTTP proxy that answers plain requests
+// itself (an answer set for a full address, such as "http://host:80/file", is given for a
+// request in that absolute form) and refuses to open a tunnel with CONNECT.
 class LoopbackHttpServer
 {
 public:

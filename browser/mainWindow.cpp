@@ -74,6 +74,7 @@ const QString kLoadRaised = QStringLiteral("Eccezione sollevata!");
 const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
+const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
 // Where a print reports from; the File menu's command prints through the same handler.
 const QString kPrintPlace = QStringLiteral("Locazione:mainWindow.gui_stampaFatturaSingola.Action");
@@ -83,7 +84,6 @@ const QString kPrintLog = QStringLiteral("mainWindow.gui_stampaFatturaSingola.Ac
 // before the view is left blank: a manual that ends every renderer would otherwise start new
 // ones for ever.
 constexpr int kManualReloads = 3;
-const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
 // How the three list handlers name themselves in the log and in their messages. Each text is
 // written exactly as it stands here, differences of spelling between handlers included: these
@@ -434,12 +434,15 @@ void mainWindow::gui_stampaFatturaSingola_Action()
     if (!DialogSeam::printDialog(printer.get(), this))
         return;
     // Printed to a file, the page goes out as the view's own PDF, text and all, rather than as
-    // pictures of its pages drawn on the printer. The program writes the file itself: the view,
-    // left to write it, says nothing of a file that a full disk cut short.
+    // pictures of its pages drawn on the printer. The program writes the file itself: left to
+    // the view, a write that a full disk cuts short leaves a file that cannot be read in place
+    // of the chosen one, and of any file of that name from before.
     if (printer->outputFormat() == QPrinter::PdfFormat) {
         HTMLVisore()->printToPdf(
             [window = QPointer<mainWindow>(this), file = printer->outputFileName()](const QByteArray &pdf) {
-                if (window)
+                // A window on its way out hears nothing: the view, as it goes, hands every print
+                // still pending an empty PDF.
+                if (window && window->isVisible())
                     savePdf(file, pdf);
             },
             printer->pageLayout(), printer->pageRanges());
@@ -889,7 +892,7 @@ void mainWindow::connectHandlers()
     connect(HTMLVisore(), &QWebEngineView::printFinished, this, [this](bool success) {
         const QString printer = m_printer ? m_printer->printerName() : QString();
         m_printer.reset();
-        if (!success)
+        if (!success && isVisible())
             reportPrintFailure(QStringLiteral("La stampa non è riuscita sulla stampante ") + LogText::escaped(printer),
                                QStringLiteral("Il visualizzatore non è riuscito a mandare la pagina alla stampante")
                                    + (printer.isEmpty() ? QString() : QStringLiteral(": ") + printer));

@@ -362,6 +362,15 @@ const ManualRendererCase kManualRendererCases[] = {
     {"under the manual's reload, after it ended under an invoice", true},
 };
 
+// Writes a small manual where the program looks for it; its title.
+QString writeManual(const WorkingFolder &folder)
+{
+    const QString title = QStringLiteral("Manuale di prova");
+    folder.write(QStringLiteral("Manuale/index.htm"),
+                 QStringLiteral("<html><head><title>%1</title></head><body>manuale</body></html>").arg(title).toUtf8());
+    return title;
+}
+
 // The renderer's process, once the view has one that is not the one before.
 qint64 newRenderer(QWebEngineView *view, qint64 before)
 {
@@ -376,9 +385,7 @@ qint64 newRenderer(QWebEngineView *view, qint64 before)
 TEST_F(DesktopTest, TheManualComesBackByItselfAfterTheViewsRendererEnds)
 {
     REQUIRE_DESKTOP();
-    const QString manualTitle = QStringLiteral("Manuale di prova");
-    m_folder.write(QStringLiteral("Manuale/index.htm"),
-                   QStringLiteral("<html><head><title>%1</title></head><body>manuale</body></html>").arg(manualTitle).toUtf8());
+    const QString manualTitle = writeManual(m_folder);
     m_folder.write(QStringLiteral("fattura.xml"), TestPaths::sourceFile(QStringLiteral("tests/data/decoding/invoice.xml")));
     const QUrl manual = QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("Manuale/index.htm")));
 
@@ -390,8 +397,9 @@ TEST_F(DesktopTest, TheManualComesBackByItselfAfterTheViewsRendererEnds)
         ASSERT_TRUE(waitFor([&] { return view->title() == manualTitle; }));
         int ended = 0;
         QList<QUrl> loaded;
-        QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, window, [&ended] { ++ended; });
-        QObject::connect(view, &QWebEngineView::loadFinished, window, [&loaded, view](bool ok) {
+        QObject listening;
+        QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, &listening, [&ended] { ++ended; });
+        QObject::connect(view, &QWebEngineView::loadFinished, &listening, [&loaded, view](bool ok) {
             if (ok)
                 loaded.append(view->url());
         });
@@ -438,9 +446,7 @@ TEST_F(DesktopTest, TheManualComesBackByItselfAfterTheViewsRendererEnds)
 TEST_F(DesktopTest, AManualWhoseRendererKeepsEndingIsTriedAFewTimesOnly)
 {
     REQUIRE_DESKTOP();
-    const QString manualTitle = QStringLiteral("Manuale di prova");
-    m_folder.write(QStringLiteral("Manuale/index.htm"),
-                   QStringLiteral("<html><head><title>%1</title></head><body>manuale</body></html>").arg(manualTitle).toUtf8());
+    const QString manualTitle = writeManual(m_folder);
     mainWindow *window = mainWindow::instance();
     ASSERT_TRUE(isSettled(window));
     QWebEngineView *view = window->HTMLVisore();
@@ -465,12 +471,14 @@ TEST_F(DesktopTest, AManualWhoseRendererKeepsEndingIsTriedAFewTimesOnly)
         QTest::qWait(3000);
     }
     killer.stop();
+    // The first end, and then the few reloads (the engine may start one more renderer of its own).
     EXPECT_GE(killed, 2);
     EXPECT_LE(killed, 5);
     EXPECT_EQ(messageWindow::existing(), nullptr);
 
     bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, window, [&loaded](bool ok) { loaded = loaded || ok; });
+    QObject listening;
+    QObject::connect(view, &QWebEngineView::loadFinished, &listening, [&loaded](bool ok) { loaded = loaded || ok; });
     window->mostraManuale();
     EXPECT_TRUE(waitFor([&] { return loaded; }));
     EXPECT_EQ(view->title(), manualTitle);

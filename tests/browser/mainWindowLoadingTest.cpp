@@ -841,8 +841,10 @@ struct ContextMenuCase {
     QPoint where;        // on the test manual's layout
     bool selectAllFirst; // the whole page is selected before the click
     QStringList offered;
-    QString tried;                     // the command chosen from the menu
-    std::function<bool(QWebEngineView *view)> done; // what the command did
+    // The command chosen from the menu, and what it did; none where what the commands do cannot
+    // be read back without a script (the text inside a field).
+    QString tried;
+    std::function<bool(QWebEngineView *view)> done;
 };
 
 QString clipboardText()

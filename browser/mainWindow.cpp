@@ -30,9 +30,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -74,6 +76,15 @@ const QString kLoadRefused = QStringLiteral("Non riesco a caricare il file");
 const QString kXmlLog = QStringLiteral("mainWindow.caricaSingolaFattura - ");
 const QString kLoadLog = QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - ");
 
+// Where a print reports from; the File menu's command prints through the same handler.
+const QString kPrintPlace = QStringLiteral("Locazione:mainWindow.gui_stampaFatturaSingola.Action");
+const QString kPrintLog = QStringLiteral("mainWindow.gui_stampaFatturaSingola.Action - ");
+
+// How many times in a row the manual is loaded again after the view's renderer ended under it,
+// before the view is left blank: a manual that ends every renderer would otherwise start new
+// ones for ever.
+constexpr int kManualReloads = 3;
+
 // How the three list handlers name themselves in the log and in their messages. Each text is
 // written exactly as it stands here, differences of spelling between handlers included: these
 // are the fixed lines a reader of the log searches for.
@@ -112,6 +123,66 @@ void reportCannotRead(const QString &name, const QString &kind)
                        + QStringLiteral("È per caso stata spostata dalla directory di lavoro?"),
                    3);
 }
+
+// A print that did not come out: the log tells what failed, the message tells the user.
+void reportPrintFailure(const QString &logged, const QString &spiega)
+{
+    App::Log(kPrintLog + logged);
+    App::mostraBox(QStringLiteral("Non riesco a stampare la pagina"), kPrintPlace, spiega, 3);
+}
+
+// The PDF the view made of its page, written whole or not at all: it goes to a file beside the
+// chosen one and takes its place only once every byte is on disk, so that a disk that fills up
+// on the way leaves neither a file cut short nor a damaged one of that name from before.
+void savePdf(const QString &file, const QByteArray &pdf)
+{
+    if (pdf.isEmpty()) {
+        reportPrintFailure(QStringLiteral("Il visualizzatore non ha preparato il file PDF ") + LogText::escaped(file),
+                           QStringLiteral("Il visualizzatore non è riuscito a preparare il file PDF: ") + file);
+        return;
+    }
+    QSaveFile saved(file);
+    // A file the user may write in a folder the user may not: written in place, as before.
+    saved.setDirectWriteFallback(true);
+    const qint64 written = saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? saved.write(pdf) : -1;
+    if (written == pdf.size() && saved.commit())
+        return;
+    // A write cut short by a full disk leaves the file no reason of its own.
+    const QString reason = written >= 0 && written < pdf.size()
+        ? QStringLiteral("scritti %1 byte su %2").arg(written).arg(pdf.size())
+        : saved.errorString();
+    reportPrintFailure(QStringLiteral("Non riesco a scrivere il file PDF ") + LogText::escaped(file) + QStringLiteral(" (")
+                           + LogText::escaped(reason) + QLatin1Char(')'),
+                       QStringLiteral("Non riesco a scrivere il file PDF: ") + file + kLineEnd
+                           + QStringLiteral("Il disco è per caso pieno, o la cartella non si può scrivere?"));
+}
+
+QUrl manualUrl()
+{
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(kManualPage));
+}
+
+// The commands of the view's right-click menu that work in this viewer, with their texts (the
+// web engine has no Italian of its own here). The others lead nowhere: no other window or tab
+// opens, nothing is saved, the page source opens nowhere, and Back and Forward have no page
+// to go to, as the history is cleared after each load. "Paste and match style" is left out
+// too: in the plain fields a page may hold it does what "Incolla" does.
+struct ViewCommand {
+    QWebEnginePage::WebAction action;
+    const char *text;
+};
+const ViewCommand kViewCommands[] = {
+    {QWebEnginePage::Reload, "Ricarica"},
+    {QWebEnginePage::Undo, "Annulla"},
+    {QWebEnginePage::Redo, "Ripeti"},
+    {QWebEnginePage::Cut, "Taglia"},
+    {QWebEnginePage::Copy, "Copia"},
+    {QWebEnginePage::Paste, "Incolla"},
+    {QWebEnginePage::SelectAll, "Seleziona tutto"},
+    {QWebEnginePage::CopyLinkToClipboard, "Copia indirizzo del collegamento"},
+    {QWebEnginePage::CopyImageToClipboard, "Copia immagine"},
+    {QWebEnginePage::CopyImageUrlToClipboard, "Copia indirizzo dell'immagine"},
+};
 
 QString workingFolder()
 {
@@ -364,9 +435,18 @@ void mainWindow::gui_stampaFatturaSingola_Action()
     if (!DialogSeam::printDialog(printer.get(), this))
         return;
     // Printed to a file, the page goes out as the view's own PDF, text and all, rather than as
-    // pictures of its pages drawn on the printer.
+    // pictures of its pages drawn on the printer. The program writes the file itself: left to
+    // the view, a write that a full disk cuts short leaves a file that cannot be read in place
+    // of the chosen one, and of any file of that name from before.
     if (printer->outputFormat() == QPrinter::PdfFormat) {
-        HTMLVisore()->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        HTMLVisore()->printToPdf(
+            [window = QPointer<mainWindow>(this), file = printer->outputFileName()](const QByteArray &pdf) {
+                // A window on its way out hears nothing: the view, as it goes, hands every print
+                // still pending an empty PDF.
+                if (window && window->isVisible())
+                    savePdf(file, pdf);
+            },
+            printer->pageLayout(), printer->pageRanges());
         return;
     }
     m_printer = std::move(printer);
@@ -471,7 +551,8 @@ void mainWindow::mostraManuale()
 {
     App::Log(QStringLiteral("mainWindow.mostraManuale - mostro il manuale su Windows"));
     // Whatever the view makes of a missing manual is what the user sees.
-    HTMLVisore()->load(QUrl::fromLocalFile(QDir::current().absoluteFilePath(kManualPage)));
+    m_manualReloads = 0;
+    HTMLVisore()->load(manualUrl());
 
     gui_stampaFatturaSingola()->setEnabled(false);
     gui_dataFineBtn()->setEnabled(false);
@@ -626,16 +707,26 @@ void mainWindow::renderDocument(const XmlDocument &document)
 
 void mainWindow::rendererEnded(int status, int exitCode)
 {
+    const QString ended = QStringLiteral("mainWindow.HTMLVisore - Il visualizzatore si è interrotto (stato %1, codice %2) mostrando ")
+                              .arg(status)
+                              .arg(exitCode);
     // Only a shown invoice enables the chooser, and it stays on when a cancelled dialog
-    // leaves the invoice in view: otherwise the view held the manual, and claims nothing.
-    if (!gui_popUpXSL()->isEnabled())
+    // leaves the invoice in view: otherwise the view held the manual, or was loading it again
+    // after an invoice, and claims nothing. Left blank, it would stay so (and Ctrl+P print
+    // nothing) until the user asked for the manual: the manual comes back by itself.
+    if (!gui_popUpXSL()->isEnabled()) {
+        if (m_manualReloads >= kManualReloads) {
+            App::Log(ended + QStringLiteral("il manuale, che non ricarico più"));
+            return;
+        }
+        ++m_manualReloads;
+        App::Log(ended + QStringLiteral("il manuale, che ricarico"));
+        HTMLVisore()->load(manualUrl());
         return;
+    }
     const QString name = gui_filename()->text();
     mostraManuale();
-    App::Log(QStringLiteral("mainWindow.HTMLVisore - Il visualizzatore si è interrotto (stato %1, codice %2) mostrando ")
-                 .arg(status)
-                 .arg(exitCode)
-             + LogText::escaped(name));
+    App::Log(ended + LogText::escaped(name));
     App::mostraBox(kLoadRefused, QStringLiteral("Locazione:mainWindow.HTMLVisore"),
                    QStringLiteral("Non riesco a mostrare la fattura") + (name.isEmpty() ? QString() : QStringLiteral(": ") + name)
                        + kLineEnd + QStringLiteral("Il visualizzatore si è interrotto: è per caso troppo grande?"),
@@ -713,7 +804,12 @@ void mainWindow::setUpHtmlView()
     });
     // What the view shows is the program's choice alone: the page before was the manual or a
     // page file that has gone since, and Back would put either in place of the invoice on show.
-    connect(page, &QWebEnginePage::loadFinished, this, [page] { page->history()->clear(); });
+    // A page that has come whole ends a run of reloads of the manual.
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        page->history()->clear();
+        if (ok)
+            m_manualReloads = 0;
+    });
     // Queued: the engine reports from inside its own bookkeeping while the manual loads anew,
     // and a window on its way out hears nothing.
     connect(
@@ -730,6 +826,38 @@ void mainWindow::setUpHtmlView()
     for (QWidget *child : HTMLVisore()->findChildren<QWidget *>())
         child->setAcceptDrops(false);
     HTMLVisore()->installEventFilter(this);
+
+    for (const ViewCommand &command : kViewCommands)
+        page->action(command.action)->setText(QString::fromUtf8(command.text));
+    HTMLVisore()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(HTMLVisore(), &QWidget::customContextMenuRequested, this, &mainWindow::showViewMenu);
+}
+
+// The engine's menu for the place clicked, less what does not work here; "Seleziona tutto" is
+// always there, as on the Edit menu.
+void mainWindow::showViewMenu(const QPoint &position)
+{
+    QWebEngineView *view = HTMLVisore();
+    QMenu *menu = view->createStandardContextMenu();
+    if (!menu)
+        return;
+    QWebEnginePage *page = view->page();
+    const auto works = [page](const QAction *action) {
+        return std::any_of(std::begin(kViewCommands), std::end(kViewCommands),
+                           [page, action](const ViewCommand &command) { return page->action(command.action) == action; });
+    };
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && !works(action))
+            menu->removeAction(action);
+    }
+    // Separators left side by side or at an end do not show.
+    menu->setSeparatorsCollapsible(true);
+    QAction *selectAll = page->action(QWebEnginePage::SelectAll);
+    if (!menu->actions().contains(selectAll)) {
+        menu->addSeparator();
+        menu->addAction(selectAll);
+    }
+    menu->popup(view->mapToGlobal(position));
 }
 
 // The Edit items go to the HTML view's own commands; Delete is taken and does nothing there,
@@ -761,6 +889,13 @@ void mainWindow::connectHandlers()
     connect(gui_cestinaDataInizio(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataInizio_Action);
     connect(gui_cestinaDataFine(), &QPushButton::clicked, this, &mainWindow::gui_cestinaDataFine_Action);
     connect(gui_popUpXSL(), &QComboBox::currentIndexChanged, this, &mainWindow::gui_popUpXSL_Change);
-    // A print on a printer has ended: its printer can go.
-    connect(HTMLVisore(), &QWebEngineView::printFinished, this, [this] { m_printer.reset(); });
+    // A print on a printer has ended: its printer can go. One that failed says so.
+    connect(HTMLVisore(), &QWebEngineView::printFinished, this, [this](bool success) {
+        const QString printer = m_printer ? m_printer->printerName() : QString();
+        m_printer.reset();
+        if (!success && isVisible())
+            reportPrintFailure(QStringLiteral("La stampa non è riuscita sulla stampante ") + LogText::escaped(printer),
+                               QStringLiteral("Il visualizzatore non è riuscito a mandare la pagina alla stampante")
+                                   + (printer.isEmpty() ? QString() : QStringLiteral(": ") + printer));
+    });
 }

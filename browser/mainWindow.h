@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPoint;
 class QPrinter;
 class QPushButton;
 class QRect;
@@ -120,11 +121,15 @@ private:
     // The view's renderer has ended, out of memory or killed, and left the view blank: with an
     // invoice on show the window says so and goes back to the manual, as after a failed load.
     void rendererEnded(int status, int exitCode);
+    // The view's right-click menu at that point of the view.
+    void showViewMenu(const QPoint &position);
 
     std::unique_ptr<Ui::mainWindow> m_ui;
     InvoicePage m_invoicePage;
     // The printer of a print the view is still sending; it has to outlive the job.
     std::unique_ptr<QPrinter> m_printer;
+    // How many times the manual has been loaded again since the view last showed a whole page.
+    int m_manualReloads = 0;
 
     static QPointer<mainWindow> s_instance;
 };

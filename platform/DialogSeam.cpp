@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,7 @@ struct PrimedAnswers {
     std::optional<QString> fileName;
     std::optional<QString> folder;
     std::optional<bool> print;
+    std::function<void(QPrinter *)> printChoices;
     bool message = false;
     std::function<void(const QString &)> messageHandler;
     std::function<void(const QUrl &)> urlHandler;
@@ -65,8 +67,12 @@ QString DialogSeam::existingFolder(QWidget *parent, const QString &caption, cons
 bool DialogSeam::printDialog(QPrinter *printer, QWidget *parent)
 {
     primed().last = {};
-    if (auto answer = takeAnswer(primed().print))
+    if (auto answer = takeAnswer(primed().print)) {
+        const std::function<void(QPrinter *)> choices = std::exchange(primed().printChoices, {});
+        if (*answer && choices)
+            choices(printer);
         return *answer;
+    }
     QPrintDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -117,9 +123,10 @@ void DialogSeam::setNextFolder(const QString &folder)
     primed().folder = folder;
 }
 
-void DialogSeam::setNextPrintAnswer(bool accepted)
+void DialogSeam::setNextPrintAnswer(bool accepted, std::function<void(QPrinter *)> choices)
 {
     primed().print = accepted;
+    primed().printChoices = std::move(choices);
 }
 
 void DialogSeam::setNextMessageAnswer()

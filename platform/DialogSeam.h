@@ -39,7 +39,9 @@ public:
     // An empty text answers as a cancelled dialog.
     static void setNextFileName(const QString &fileName);
     static void setNextFolder(const QString &folder);
-    static void setNextPrintAnswer(bool accepted);
+    // `choices`, when given, fills the printer as the user would in the dialog (a PDF file, say)
+    // before a confirmed answer is returned.
+    static void setNextPrintAnswer(bool accepted, std::function<void(QPrinter *printer)> choices = {});
     // The next message box is taken as acknowledged without being shown.
     static void setNextMessageAnswer();
     // Every message box goes to the handler instead of the screen until it is reset with an

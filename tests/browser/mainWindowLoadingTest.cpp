@@ -16,16 +16,19 @@
 #include "tests/support/EnvelopeMaker.h"
 
 #include "tests/support/AppOutput.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -46,6 +49,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -867,6 +871,102 @@ TEST_F(MainWindowLoadingTest, WebLinkOpensInTheBrowserAndKeepsTheInvoice)
     DialogSeam::setUrlHandler({});
 }
 
+// The view's right-click menu offers, in Italian, only what works in a view that runs no script,
+// loads nothing from the web and opens no other window: what is offered is tried here.
+struct ContextMenuCase {
+    const char *what;
+    QPoint where;        // on the test manual's layout
+    bool selectAllFirst; // the whole page is selected before the click
+    QStringList offered;
+    // The command chosen from the menu, and what it did; none where what the commands do cannot
+    // be read back without a script (the text inside a field).
+    QString tried;
+    std::function<bool(QWebEngineView *view)> done;
+};
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+TEST_F(MainWindowLoadingTest, TheViewsMenuOffersOnlyWhatWorksInItalian)
+{
+    // A manual with a paragraph, a link to the web, an input field and a picture, one below the other.
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("Manuale/figura.png"))));
+    m_folder.write(QStringLiteral("Manuale/index.htm"),
+                   QStringLiteral("<html><head><title>Manuale con menu</title></head><body style=\"margin:0\">"
+                                  "<p style=\"margin:0;height:100px\">Testo del manuale</p>"
+                                  "<a href=\"https://www.example.com/guida\" style=\"display:block;height:100px\">Guida</a>"
+                                  "<input type=\"text\" style=\"display:block;height:40px;width:300px\">"
+                                  "<img src=\"figura.png\" style=\"display:block;width:100px;height:100px\">"
+                                  "</body></html>")
+                       .toUtf8());
+    m_window->mostraManuale();
+    ASSERT_TRUE(waitFor([&] { return view()->title() == QStringLiteral("Manuale con menu"); }));
+
+    const QString link = QStringLiteral("https://www.example.com/guida");
+    const ContextMenuCase cases[] = {
+        {"on the text", {50, 50}, false, {QStringLiteral("Ricarica"), QStringLiteral("Seleziona tutto")},
+         QStringLiteral("Seleziona tutto"),
+         [](QWebEngineView *v) { return v->selectedText().contains(QStringLiteral("Testo del manuale")); }},
+        {"on the selected text", {50, 50}, true, {QStringLiteral("Copia"), QStringLiteral("Seleziona tutto")},
+         QStringLiteral("Copia"), [](QWebEngineView *) { return clipboardText().contains(QStringLiteral("Testo del manuale")); }},
+        {"on a link", {20, 150}, false,
+         {QStringLiteral("Ricarica"), QStringLiteral("Copia indirizzo del collegamento"), QStringLiteral("Seleziona tutto")},
+         QStringLiteral("Copia indirizzo del collegamento"), [link](QWebEngineView *) { return clipboardText() == link; }},
+        {"in the input field", {20, 220}, false,
+         {QStringLiteral("Annulla"), QStringLiteral("Ripeti"), QStringLiteral("Taglia"), QStringLiteral("Copia"),
+          QStringLiteral("Incolla"), QStringLiteral("Seleziona tutto")},
+         {}, nullptr},
+        {"on the picture", {50, 290}, false,
+         {QStringLiteral("Ricarica"), QStringLiteral("Copia immagine"), QStringLiteral("Copia indirizzo dell'immagine"),
+          QStringLiteral("Seleziona tutto")},
+         QStringLiteral("Copia immagine"),
+         [](QWebEngineView *) { return QGuiApplication::clipboard()->image().size() == QSize(40, 40); }},
+    };
+
+    for (const ContextMenuCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
+        view()->setFocus();
+        if (c.selectAllFirst) {
+            view()->triggerPageAction(QWebEnginePage::SelectAll);
+            ASSERT_TRUE(waitFor([&] { return !view()->selectedText().isEmpty(); }));
+        } else {
+            view()->triggerPageAction(QWebEnginePage::Unselect);
+            ASSERT_TRUE(waitFor([&] { return view()->selectedText().isEmpty(); }));
+        }
+        QWidget *surface = view()->focusProxy();
+        QTest::mousePress(surface, Qt::RightButton, {}, c.where);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, c.where);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+
+        QStringList offered;
+        QAction *tried = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            offered.append(action->text());
+            if (action->text() == c.tried)
+                tried = action;
+        }
+        EXPECT_EQ(offered, c.offered);
+        menu->close();
+        if (!c.done)
+            continue;
+        if (!tried) {
+            ADD_FAILURE() << "no " << c.tried.toStdString();
+            continue;
+        }
+        tried->trigger();
+        EXPECT_TRUE(waitFor([&] { return c.done(view()); }, 10000));
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
 // A page handed to the view as text stops at 2 MB; an invoice with thousands of lines goes past.
 TEST_F(MainWindowLoadingTest, PageOverTwoMegabytesShows)
 {
@@ -936,16 +1036,11 @@ TEST_F(MainWindowLoadingTest, PrintingToAFileGivesAPdfWithTheInvoiceText)
     });
     answer.start(20);
 
-    QString printedPath;
-    bool printed = false;
-    QObject::connect(view(), &QWebEngineView::pdfPrintingFinished, view(), [&](const QString &path, bool ok) {
-        printedPath = path;
-        printed = ok;
-    });
     m_window->gui_stampaFatturaSingola()->click();
     ASSERT_TRUE(answered);
-    ASSERT_TRUE(waitFor([&] { return printed; }, 60000));
-    EXPECT_EQ(printedPath, output);
+    // The file takes its name only once it is whole.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(output); }, 60000));
+    EXPECT_TRUE(m_recorder.shown().isEmpty());
 
     QFile pdf(output);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -971,6 +1066,123 @@ TEST_F(MainWindowLoadingTest, CancelledPrintDialogPrintsNothing)
     QTest::qWait(500);
     EXPECT_FALSE(printing);
     EXPECT_TRUE(m_window->gui_stampaFatturaSingola()->isEnabled());
+}
+
+// A print that does not come out whole says so, in a message and in the log, and leaves behind
+// no PDF of its own; a file of that name from before stays as it was.
+struct PrintFailureCase {
+    const char *what;
+    // Prepares where the print goes and starts it: the PDF file's path, or an empty text for a
+    // printer. Sets `why` when the case cannot run here.
+    std::function<QString(mainWindow *window, QString *why)> print;
+    // The start of the message's explanation and of the log line, by the PDF file's path.
+    std::function<QString(const QString &output)> spiega;
+    std::function<QString(const QString &output)> logLine;
+};
+
+const QString kPrintLog = QStringLiteral("mainWindow.gui_stampaFatturaSingola.Action - ");
+
+void printToPdfFile(mainWindow *window, const QString &output)
+{
+    DialogSeam::setNextPrintAnswer(true, [output](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(output);
+    });
+    window->gui_stampaFatturaSingola()->click();
+}
+
+QString cannotWritePdf(const QString &output)
+{
+    return QStringLiteral("Non riesco a scrivere il file PDF: %1\r\n").arg(output);
+}
+
+QString cannotWritePdfLine(const QString &output)
+{
+    return kPrintLog + QStringLiteral("Non riesco a scrivere il file PDF %1 (").arg(output);
+}
+
+TEST_F(MainWindowLoadingTest, AFailedPrintIsReportedAndLeavesNoPartialFile)
+{
+    const QByteArray oldPrint = "una stampa di prima";
+    std::unique_ptr<FullDisk> disk;
+    const PrintFailureCase cases[] = {
+        {"a PDF into a folder that is not there",
+         [this](mainWindow *window, QString *) {
+             const QString output = m_folder.filePath(QStringLiteral("manca/stampa.pdf"));
+             printToPdfFile(window, output);
+             return output;
+         },
+         cannotWritePdf, cannotWritePdfLine},
+        // 12 KB are left, less than the invoice's PDF takes.
+        {"a PDF on a disk that fills up on the way",
+         [&](mainWindow *window, QString *why) {
+             disk = std::make_unique<FullDisk>();
+             if (!disk->isMounted()) {
+                 *why = disk->whyNotMounted();
+                 return QString();
+             }
+             const QDir root(disk->path());
+             QFile old(root.filePath(QStringLiteral("stampa.pdf")));
+             QFile spare(root.filePath(QStringLiteral("spazio")));
+             if (!old.open(QIODevice::WriteOnly) || old.write(oldPrint) != oldPrint.size() || !old.flush()
+                 || !spare.open(QIODevice::WriteOnly) || spare.write(QByteArray(12 * 1024, 'x')) != 12 * 1024
+                 || !spare.flush() || !disk->fill() || !spare.remove()) {
+                 *why = QStringLiteral("the small disk could not be prepared");
+                 return QString();
+             }
+             printToPdfFile(window, old.fileName());
+             return old.fileName();
+         },
+         cannotWritePdf, cannotWritePdfLine},
+        // No printer is there to fail for real: the view's report of a failed print is played.
+        {"a print on a printer",
+         [](mainWindow *window, QString *) {
+             emit window->HTMLVisore()->printFinished(false);
+             return QString();
+         },
+         [](const QString &) { return QStringLiteral("Il visualizzatore non è riuscito a mandare la pagina alla stampante"); },
+         [](const QString &) { return kPrintLog + QStringLiteral("La stampa non è riuscita sulla stampante"); }},
+    };
+
+    loadThroughDialog(write(QStringLiteral("fattura.xml"), invoice()));
+    ASSERT_TRUE(waitForPageText(view(), kSupplier));
+    for (const PrintFailureCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype logBefore = logLines(m_folder).size();
+        m_recorder.clear();
+        QString why;
+        const QString output = c.print(m_window, &why);
+        if (!why.isEmpty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why.toStdString() << std::endl;
+            continue;
+        }
+
+        ASSERT_TRUE(waitFor([&] { return !m_recorder.shown().isEmpty(); }, 60000));
+        expectMessage({QStringLiteral("Non riesco a stampare la pagina"),
+                       QStringLiteral("Locazione:mainWindow.gui_stampaFatturaSingola.Action"), c.spiega(output),
+                       !output.isEmpty(), &Pictures::message_KO});
+        const QStringList events = m_recorder.eventsSince(logBefore);
+        ASSERT_EQ(events.size(), 2) << events.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(events.at(0).startsWith(c.logLine(output))) << events.at(0).toStdString();
+        EXPECT_EQ(events.at(1), kMessageMark);
+        dismissMessageWindow();
+
+        if (!output.isEmpty()) {
+            // Only what was there before, whole.
+            const QDir folder = QFileInfo(output).dir();
+            if (folder.exists()) {
+                EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+                          (QStringList{QStringLiteral("riempitivo"), QStringLiteral("stampa.pdf")}));
+                QFile old(output);
+                ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+                EXPECT_EQ(old.readAll(), oldPrint);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(output));
+            }
+        }
+        // The window is free to print again.
+        EXPECT_TRUE(m_window->gui_stampaFatturaSingola()->isEnabled());
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "tests/support/WorkingFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest/QTest>
 
@@ -40,6 +42,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <csignal>
 
 namespace {
 
@@ -415,6 +419,143 @@ TEST_F(DesktopTest, TheWorkingFolderWarningShowsAboveTheOpenDialog)
     ASSERT_GE(dialogAt, 0);
     EXPECT_GT(messageAt, dialogAt);
     window->close();
+}
+
+// The view's renderer ends while the manual is on show, or ends again while the manual comes
+// back after it ended under an invoice: the manual comes back by itself, with no message, and
+// Ctrl+P has a page to print again.
+struct ManualRendererCase {
+    const char *what;
+    bool invoiceFirst; // the renderer ends under an invoice first, and then under the manual's reload
+};
+
+const ManualRendererCase kManualRendererCases[] = {
+    {"under the manual", false},
+    {"under the manual's reload, after it ended under an invoice", true},
+};
+
+// Writes a small manual where the program looks for it; its title.
+QString writeManual(const WorkingFolder &folder)
+{
+    const QString title = QStringLiteral("Manuale di prova");
+    folder.write(QStringLiteral("Manuale/index.htm"),
+                 QStringLiteral("<html><head><title>%1</title></head><body>manuale</body></html>").arg(title).toUtf8());
+    return title;
+}
+
+// The renderer's process, once the view has one that is not the one before.
+qint64 newRenderer(QWebEngineView *view, qint64 before)
+{
+    qint64 pid = 0;
+    waitFor([&] {
+        pid = view->page()->renderProcessPid();
+        return pid > 0 && pid != before;
+    });
+    return pid > 0 && pid != before ? pid : 0;
+}
+
+TEST_F(DesktopTest, TheManualComesBackByItselfAfterTheViewsRendererEnds)
+{
+    REQUIRE_DESKTOP();
+    const QString manualTitle = writeManual(m_folder);
+    m_folder.write(QStringLiteral("fattura.xml"), TestPaths::sourceFile(QStringLiteral("tests/data/decoding/invoice.xml")));
+    const QUrl manual = QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("Manuale/index.htm")));
+
+    for (const ManualRendererCase &c : kManualRendererCases) {
+        SCOPED_TRACE(c.what);
+        mainWindow *window = mainWindow::instance();
+        ASSERT_TRUE(isSettled(window));
+        QWebEngineView *view = window->HTMLVisore();
+        ASSERT_TRUE(waitFor([&] { return view->title() == manualTitle; }));
+        int ended = 0;
+        QList<QUrl> loaded;
+        QObject listening;
+        QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, &listening, [&ended] { ++ended; });
+        QObject::connect(view, &QWebEngineView::loadFinished, &listening, [&loaded, view](bool ok) {
+            if (ok)
+                loaded.append(view->url());
+        });
+
+        qint64 renderer = view->page()->renderProcessPid();
+        ASSERT_GT(renderer, 0);
+        int messages = 0;
+        if (c.invoiceFirst) {
+            window->CaricaSingolaFatturaConFolderitem(m_folder.filePath(QStringLiteral("fattura.xml")));
+            ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty() && loaded.last() != manual; }));
+            renderer = view->page()->renderProcessPid();
+            ASSERT_GT(renderer, 0);
+            loaded.clear();
+            ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+            ASSERT_TRUE(waitFor([&] { return ended == 1; }));
+            ASSERT_TRUE(waitFor([] { return messageWindow::existing() != nullptr; }));
+            messages = 1;
+            // The manual's reload is on its way in a renderer of its own.
+            QTest::qWait(100);
+            renderer = newRenderer(view, renderer);
+            ASSERT_GT(renderer, 0);
+        }
+        loaded.clear();
+        const int endedBefore = ended;
+        ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+        ASSERT_TRUE(waitFor([&] { return ended == endedBefore + 1; }));
+
+        EXPECT_TRUE(waitFor([&] { return loaded.contains(manual); }, 15000));
+        EXPECT_EQ(view->title(), manualTitle);
+        EXPECT_GT(newRenderer(view, renderer), 0);
+        // Nothing is claimed beyond the invoice's own message.
+        EXPECT_EQ(messageWindow::existing() != nullptr, messages == 1);
+        EXPECT_TRUE(window->gui_filename()->text().isEmpty());
+        EXPECT_FALSE(window->gui_stampaFatturaSingola()->isEnabled());
+        EXPECT_FALSE(window->gui_popUpXSL()->isEnabled());
+        dismissMessageWindow();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A manual whose renderer keeps ending is tried again a few times only; the next request for
+// the manual tries anew.
+TEST_F(DesktopTest, AManualWhoseRendererKeepsEndingIsTriedAFewTimesOnly)
+{
+    REQUIRE_DESKTOP();
+    const QString manualTitle = writeManual(m_folder);
+    mainWindow *window = mainWindow::instance();
+    ASSERT_TRUE(isSettled(window));
+    QWebEngineView *view = window->HTMLVisore();
+    ASSERT_TRUE(waitFor([&] { return view->title() == manualTitle; }));
+
+    // Every renderer goes as soon as it is there, before its page can load.
+    int killed = 0;
+    qint64 last = 0;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, &killer, [&] {
+        const qint64 pid = view->page()->renderProcessPid();
+        if (pid > 0 && pid != last && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0) {
+            last = pid;
+            ++killed;
+        }
+    });
+    killer.start(0);
+    // The kills stop coming once the view stops asking for a new renderer.
+    int before = -1;
+    while (before != killed && killed < 50) {
+        before = killed;
+        QTest::qWait(3000);
+    }
+    killer.stop();
+    // The first end, and then the few reloads (the engine may start one more renderer of its own).
+    EXPECT_GE(killed, 2);
+    EXPECT_LE(killed, 5);
+    EXPECT_EQ(messageWindow::existing(), nullptr);
+
+    bool loaded = false;
+    QObject listening;
+    QObject::connect(view, &QWebEngineView::loadFinished, &listening, [&loaded](bool ok) { loaded = loaded || ok; });
+    window->mostraManuale();
+    EXPECT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_EQ(view->title(), manualTitle);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

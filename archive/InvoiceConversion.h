@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/XmlStream.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ public:
 
     struct Result {
         Outcome outcome = Outcome::Refused;
-        std::shared_ptr<XmlDocument> document;
+        std::shared_ptr<XmlDocument> document; // none when the document was streamed
         QString error;
         // The lines to log for this entry, in order.
         QStringList logLines;
@@ -35,6 +37,8 @@ public:
     static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
 
     // Reads the entry at the native path. The document comes back parsed: the import only
-    // queries it, and writing it out as text to parse it again would double the work.
-    static Result convertiFatturaInStringa(const QString &path);
+    // queries it, and writing it out as text to parse it again would double the work. With
+    // `streamTo` no tree is built at all: the invoice's nodes go there as it is read, which
+    // keeps the memory of a large file to that of its bytes.
+    static Result convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo = {});
 };

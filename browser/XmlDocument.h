@@ -18,7 +18,13 @@ public:
         QString error;                         // the parser's message when it failed
     };
 
-    static ParseResult fromBytes(const QByteArray &bytes);
+    // However small its text, no tree may take more than about this much memory: a document
+    // whose tree would is refused, and the parse stops there.
+    static constexpr qint64 kMaxTreeBytes = qint64(1) << 30;
+
+    // `path`, when given, is where the bytes were read: the document's base address.
+    static ParseResult fromBytes(const QByteArray &bytes, const QString &path = QString(),
+                                 qint64 maxTreeBytes = kMaxTreeBytes);
     // A file larger than maxBytes fails unread.
     static ParseResult fromFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 

@@ -47,6 +47,7 @@ QString UntrustedParse::describe(const _xmlError *error)
 }
 
 UntrustedParse::UntrustedParse()
+    : m_outer(tParsingUntrusted)
 {
     initialiseLibxml();
     tParsingUntrusted = true;
@@ -54,5 +55,5 @@ UntrustedParse::UntrustedParse()
 
 UntrustedParse::~UntrustedParse()
 {
-    tParsingUntrusted = false;
+    tParsingUntrusted = m_outer;
 }

@@ -22,9 +22,12 @@ public:
     static QString describe(const _xmlError *error);
 
     // While the scope lives, this thread's parses get no external resource at all (the
-    // stylesheet code keeps libxml2's ordinary loader).
+    // stylesheet code keeps libxml2's ordinary loader). Scopes may nest.
     UntrustedParse();
     ~UntrustedParse();
     UntrustedParse(const UntrustedParse &) = delete;
     UntrustedParse &operator=(const UntrustedParse &) = delete;
+
+private:
+    bool m_outer; // what the scope around this one, if any, had set
 };

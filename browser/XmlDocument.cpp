@@ -6,8 +6,6 @@
 #include "browser/WordScanner.h"
 
 #include "platform/NativePath.h"
-#include "platform/WholeFile.h"
-
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -16,7 +14,6 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
-#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -278,19 +275,6 @@ XmlDocument::~XmlDocument()
 XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes, const QString &path, qint64 maxTreeBytes)
 {
     RawParse parsed = parseMemory(bytes, path.isEmpty() ? QByteArray() : NativePath::toNative(path), maxTreeBytes);
-    if (!parsed.doc)
-        return {nullptr, parsed.error};
-    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
-}
-
-XmlDocument::ParseResult XmlDocument::fromFile(const QString &path, qint64 maxBytes)
-{
-    // Reading the file ourselves keeps libxml2's loaders out of the way entirely; the path
-    // still becomes the document's base address.
-    const WholeFile::Result file = WholeFile::read(path, std::min(maxBytes, kMaxDocumentBytes));
-    if (!file.ok)
-        return {nullptr, file.error};
-    RawParse parsed = parseMemory(file.bytes, NativePath::toNative(path), kMaxTreeBytes);
     if (!parsed.doc)
         return {nullptr, parsed.error};
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};

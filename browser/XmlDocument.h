@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <limits>
 #include <memory>
 
 struct _xmlDoc;
@@ -25,8 +24,6 @@ public:
     // `path`, when given, is where the bytes were read: the document's base address.
     static ParseResult fromBytes(const QByteArray &bytes, const QString &path = QString(),
                                  qint64 maxTreeBytes = kMaxTreeBytes);
-    // A file larger than maxBytes fails unread.
-    static ParseResult fromFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
     ~XmlDocument();
     XmlDocument(const XmlDocument &) = delete;

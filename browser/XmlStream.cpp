@@ -2,6 +2,7 @@
 
 #include "browser/EntityExpansionMeter.h"
 #include "browser/UntrustedParse.h"
+#include "browser/XmlDocument.h"
 #include "platform/NativePath.h"
 
 #include <libxml/xmlreader.h>
@@ -17,14 +18,11 @@ struct ReaderDeleter {
 using ReaderPtr = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
 #if LIBXML_VERSION >= 21200
-void collectError(void *first, const xmlError *error)
+void ignoreError(void *, const xmlError *)
 #else
-void collectError(void *first, xmlErrorPtr error)
+void ignoreError(void *, xmlErrorPtr)
 #endif
 {
-    auto *text = static_cast<QString *>(first);
-    if (error && error->level >= XML_ERR_ERROR && text->isEmpty())
-        *text = UntrustedParse::describe(error);
 }
 
 } // namespace
@@ -46,8 +44,8 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
         result.error = QStringLiteral("Memoria insufficiente per leggere il documento");
         return result;
     }
-    QString firstError;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), collectError, &firstError);
+    // Only whether the reader met an error counts; its messages are dropped.
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreError, nullptr);
 
     EntityExpansionMeter meter;
     qint64 expanded = 0;
@@ -67,7 +65,18 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
         }
     }
     if (status != 0) {
-        result.error = firstError.isEmpty() ? QStringLiteral("Il documento non è XML ben formato") : firstError;
+        // The streaming reader hands libxml2's parser the text in pieces, and at the end of the
+        // text that parser judges and words a few things otherwise than when it has the whole
+        // text at once: a truncated document is "extra content", and a NUL byte after the root
+        // element ends the whole text but not the pieces. The whole-text parse, the one every
+        // file always had, gives the verdict and the message; it keeps to its tree budget, and
+        // the tree goes at once.
+        const XmlDocument::ParseResult whole = XmlDocument::fromBytes(bytes, path);
+        if (!whole.document) {
+            result.error = whole.error;
+            return result;
+        }
+        result.wellFormed = true;
         return result;
     }
     if (expanded > bytes.size() + UntrustedParse::kEntityExpansionMargin) {

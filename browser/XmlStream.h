@@ -28,6 +28,8 @@ public:
         QString error;           // the parser's message when it is not well-formed
     };
 
-    // `path`, when given, is the document's address in the parser's messages.
+    // `path`, when given, is the document's address in the parser's messages. A document the
+    // reader finds fault with is parsed whole once more, within XmlDocument's tree budget, for
+    // the verdict and the message every parse of it gives.
     static Result read(const QByteArray &bytes, const QString &path, const Visitor &visit);
 };

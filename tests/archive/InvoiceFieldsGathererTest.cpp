@@ -23,13 +23,8 @@ InvoiceFields expectStreamedAsTree(const QString &path)
     const InvoiceConversion::Result tree = InvoiceConversion::convertiFatturaInStringa(path);
     const EntryReading streamed = EntryReading::read(path);
     EXPECT_EQ(streamed.conversion.outcome, tree.outcome) << qPrintable(tree.error) << qPrintable(streamed.conversion.error);
-    EXPECT_EQ(streamed.conversion.logLines.size(), tree.logLines.size());
-    // The parser's own message may be worded otherwise when streamed; the fixed texts are not.
-    for (qsizetype i = 0; i < std::min(tree.logLines.size(), streamed.conversion.logLines.size()); ++i) {
-        const QString &line = tree.logLines.at(i);
-        const qsizetype fixed = line.contains(QStringLiteral(" ERRORE XML: ")) ? line.indexOf(QStringLiteral(" ERRORE XML: ")) : line.size();
-        EXPECT_EQ(streamed.conversion.logLines.at(i).left(fixed), line.left(fixed));
-    }
+    EXPECT_EQ(streamed.conversion.logLines, tree.logLines);
+    EXPECT_EQ(streamed.conversion.error, tree.error);
     EXPECT_FALSE(streamed.conversion.document);
     if (!tree.document)
         return {};

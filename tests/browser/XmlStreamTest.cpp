@@ -91,7 +91,9 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
     }
 }
 
-TEST(XmlStreamTest, RefusesWhatTheTreeRefuses)
+// Well-formed or not, with the same message, whether the reader or the whole-text parse
+// stopped first.
+TEST(XmlStreamTest, JudgesAsTheTreeDoes)
 {
     const QByteArray laughs = "<!DOCTYPE a [<!ENTITY e \"" + QByteArray(1024 * 1024, 'x') + "\">]><a>"
         + QByteArray("&e;").repeated(20) + "</a>";
@@ -108,13 +110,17 @@ TEST(XmlStreamTest, RefusesWhatTheTreeRefuses)
         laughs,
         "<p:a/>",
         "<a>\xef\xbb\xbf</a>",
+        // The whole-text parse takes a NUL byte after the root element for the end.
+        QByteArray("<a/>\0\0\0", 7),
+        QByteArray("<a/><!--c-->\0<b/>", 18),
+        QByteArray("<a>\0</a>", 8),
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.left(80).constData());
         const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(bytes);
         const XmlStream::Result read = XmlStream::read(bytes, QString(), [](const xmlNode &, int) { return true; });
         EXPECT_EQ(read.wellFormed, parsed.document != nullptr) << qPrintable(read.error) << qPrintable(parsed.error);
-        EXPECT_EQ(read.error.isEmpty(), read.wellFormed);
+        EXPECT_EQ(read.error, parsed.error);
         EXPECT_FALSE(read.stopped);
     }
 }

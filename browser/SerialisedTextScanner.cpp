@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlsave.h>
 
 #include <memory>
 

@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,40 @@ void ignoreError(void *, const xmlError *)
 void ignoreError(void *, xmlErrorPtr)
 #endif
 {
+}
+
+// Hands on the tree's nodes as the reader would, in document order and without the end tags,
+// the document type and the insides of entity references, after skipping the first `skip`.
+bool visitTree(xmlDoc *doc, qint64 skip, const XmlStream::Visitor &visit)
+{
+    std::vector<std::pair<const xmlNode *, int>> pending;
+    for (const xmlNode *node = doc->last; node; node = node->prev)
+        pending.emplace_back(node, 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        switch (node->type) {
+        case XML_ELEMENT_NODE:
+            for (const xmlNode *child = node->last; child; child = child->prev)
+                pending.emplace_back(child, depth + 1);
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_ENTITY_REF_NODE:
+        case XML_PI_NODE:
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            continue;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (!visit(*node, depth))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -49,6 +85,7 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
 
     EntityExpansionMeter meter;
     qint64 expanded = 0;
+    qint64 visited = 0;
     int status = 0;
     while ((status = xmlTextReaderRead(reader.get())) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
@@ -59,6 +96,7 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
             continue;
         if (node->doc && node->doc->intSubset)
             expanded += meter.referencesOf(node->doc, node);
+        ++visited;
         if (!visit(*node, xmlTextReaderDepth(reader.get()))) {
             result.stopped = true;
             return result;
@@ -69,14 +107,16 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
         // text that parser judges and words a few things otherwise than when it has the whole
         // text at once: a truncated document is "extra content", and a NUL byte after the root
         // element ends the whole text but not the pieces. The whole-text parse, the one every
-        // file always had, gives the verdict and the message; it keeps to its tree budget, and
-        // the tree goes at once.
+        // file always had, gives the verdict and the message; it keeps to its tree budget.
+        // Where it finds the document well-formed, the nodes the reader had not yet handed on
+        // (it parses a piece ahead) come from that tree.
         const XmlDocument::ParseResult whole = XmlDocument::fromBytes(bytes, path);
         if (!whole.document) {
             result.error = whole.error;
             return result;
         }
-        result.wellFormed = true;
+        result.stopped = !visitTree(whole.document->handle(), visited, visit);
+        result.wellFormed = !result.stopped;
         return result;
     }
     if (expanded > bytes.size() + UntrustedParse::kEntityExpansionMargin) {

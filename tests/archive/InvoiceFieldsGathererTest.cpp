@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // Compares the streamed reading of the file at `path` with the tree's, and gives the fields.
@@ -128,7 +131,18 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
          QStringLiteral("X")},
     };
     QTemporaryDir folder;
-    for (const Case &c : cases) {
+    const QByteArray nul(3, '\0');
+    const Case afterNul[] = {
+        // The whole text ends at a NUL byte after the root element; the reader, a piece ahead,
+        // stops there before it hands on a node, or after it handed on some.
+        {"NUL bytes after the root", invoice("<Denominazione>X</Denominazione>") + nul, QStringLiteral("X")},
+        {"NUL bytes after a long invoice",
+         invoice("<Denominazione>X</Denominazione>", QByteArray(), QByteArray(), "<a>" + QByteArray(70000, 'y') + "</a>") + nul,
+         QStringLiteral("X")},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(afterNul), std::end(afterNul));
+    for (const Case &c : all) {
         SCOPED_TRACE(c.label);
         const QString path = folder.filePath(QStringLiteral("fattura.xml"));
         QFile file(path);

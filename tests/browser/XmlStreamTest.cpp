@@ -73,6 +73,10 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
         {"standalone declared", "<?xml version=\"1.0\" standalone=\"yes\"?><a>Fattura</a>", false},
         {"long text", "<a>" + QByteArray(70000, 'x') + "FatturaElettronica</a>", true},
         {"long text, near miss", "<a>" + QByteArray(70000, 'x') + "FatturaElettronic</a>", false},
+        // The reader parses a piece ahead and stops at such bytes, which end the whole text.
+        {"NUL bytes after the root", QByteArray("<p:FatturaElettronica xmlns:p=\"u\"/>\0\0", 38), true},
+        {"NUL bytes after a long document", "<r>" + QByteArray(70000, 'x') + "<b>FatturaElettronica</b></r>" + QByteArray(2, '\0'),
+         true},
         {"many elements", "<r>" + QByteArray("<a><b>1</b><c>x</c></a>").repeated(5000) + "<d>Fattura</d></r>", false},
     };
     for (const Case &c : cases) {

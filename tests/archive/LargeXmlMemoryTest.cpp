@@ -108,13 +108,7 @@ const char *outcomeName(InvoiceDecoder::Outcome outcome)
 class LargeXmlMemoryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the sanitizers' own memory hides the program's";
-#endif
-        ASSERT_TRUE(m_scratch.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.isValid()); }
 
     QString path(const QString &name) const { return m_scratch.filePath(name); }
 

@@ -2,6 +2,7 @@
 
 #include "browser/EntityExpansionMeter.h"
 #include "browser/LibXmlHandles.h"
+#include "browser/ThreadErrorScope.h"
 #include "browser/UntrustedParse.h"
 #include "browser/WordScanner.h"
 
@@ -220,33 +221,13 @@ int writeChunk(void *context, const char *data, int size)
 
 // The serialiser reports a failed write as an I/O error of the calling thread; when the sink
 // stopped it on purpose that is no error, so this thread's reports are dropped meanwhile.
-class QuietSerialiserScope
-{
-public:
-    QuietSerialiserScope()
-        : m_previousHandler(xmlStructuredError)
-        , m_previousContext(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(nullptr, ignoreError);
-    }
-    ~QuietSerialiserScope()
-    {
-        xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
-        xmlResetLastError();
-    }
-    QuietSerialiserScope(const QuietSerialiserScope &) = delete;
-    QuietSerialiserScope &operator=(const QuietSerialiserScope &) = delete;
-
-private:
 #if LIBXML_VERSION >= 21200
-    static void ignoreError(void *, const xmlError *) {}
+void ignoreError(void *, const xmlError *)
 #else
-    static void ignoreError(void *, xmlErrorPtr) {}
+void ignoreError(void *, xmlErrorPtr)
 #endif
-
-    xmlStructuredErrorFunc m_previousHandler;
-    void *m_previousContext;
-};
+{
+}
 
 // False when the text could not be written whole, the sink's own stop included.
 bool serialise(xmlDoc *doc, ChunkSink sink)
@@ -255,7 +236,7 @@ bool serialise(xmlDoc *doc, ChunkSink sink)
         xmlOutputBufferCreateIO(writeChunk, nullptr, &sink, xmlFindCharEncodingHandler("UTF-8"));
     if (!out)
         return false;
-    QuietSerialiserScope quiet;
+    const ThreadErrorScope quiet(nullptr, ignoreError);
     // Writes, flushes and frees the buffer.
     return xmlSaveFileTo(out, doc, "UTF-8") >= 0;
 }

@@ -1,6 +1,7 @@
 #include "browser/XmlStream.h"
 
 #include "browser/EntityExpansionMeter.h"
+#include "browser/ThreadErrorScope.h"
 #include "browser/UntrustedParse.h"
 #include "browser/XmlDocument.h"
 #include "platform/NativePath.h"
@@ -20,11 +21,13 @@ struct ReaderDeleter {
 using ReaderPtr = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
 #if LIBXML_VERSION >= 21200
-void ignoreError(void *, const xmlError *)
+void noteFault(void *faulted, const xmlError *error)
 #else
-void ignoreError(void *, xmlErrorPtr)
+void noteFault(void *faulted, xmlErrorPtr error)
 #endif
 {
+    if (error && error->level >= XML_ERR_ERROR)
+        *static_cast<bool *>(faulted) = true;
 }
 
 // Hands on the tree's nodes as the reader would, in document order and without the end tags,
@@ -80,15 +83,24 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
         result.error = QStringLiteral("Memoria insufficiente per leggere il documento");
         return result;
     }
-    // Only whether the reader met an error counts; its messages are dropped.
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreError, nullptr);
+    // The reader's verdict is taken only where it met no error at all and saw the root element
+    // closed: on an encoding error it may stop early and still report an end. Its own messages
+    // are dropped, and so are those raised outside it on this thread while it reads.
+    bool faulted = false;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), noteFault, &faulted);
+    const ThreadErrorScope encoders(&faulted, noteFault);
 
     EntityExpansionMeter meter;
     qint64 expanded = 0;
     qint64 visited = 0;
+    bool rootClosed = false;
     int status = 0;
-    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+    while (!faulted && (status = xmlTextReaderRead(reader.get())) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (depth == 0 && (type == XML_READER_TYPE_END_ELEMENT
+                           || (type == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(reader.get()) == 1)))
+            rootClosed = true;
         if (type == XML_READER_TYPE_END_ELEMENT || type == XML_READER_TYPE_DOCUMENT_TYPE)
             continue;
         const xmlNode *node = xmlTextReaderCurrentNode(reader.get());
@@ -97,16 +109,16 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
         if (node->doc && node->doc->intSubset)
             expanded += meter.referencesOf(node->doc, node);
         ++visited;
-        if (!visit(*node, xmlTextReaderDepth(reader.get()))) {
+        if (!visit(*node, depth)) {
             result.stopped = true;
             return result;
         }
     }
-    if (status != 0) {
-        // The streaming reader hands libxml2's parser the text in pieces, and at the end of the
-        // text that parser judges and words a few things otherwise than when it has the whole
-        // text at once: a truncated document is "extra content", and a NUL byte after the root
-        // element ends the whole text but not the pieces. The whole-text parse, the one every
+    if (status != 0 || faulted || !rootClosed) {
+        // The streaming reader hands libxml2's parser the text in pieces, and that parser judges
+        // and words a few things otherwise than when it has the whole text at once: a truncated
+        // document is "extra content", a NUL byte after the root element ends the whole text
+        // but not the pieces, an encoding error ends the pieces quietly. The whole-text parse, the one every
         // file always had, gives the verdict and the message; it keeps to its tree budget.
         // Where it finds the document well-formed, the nodes the reader had not yet handed on
         // (it parses a piece ahead) come from that tree.

@@ -118,6 +118,11 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
         QByteArray("<a/>\0\0\0", 7),
         QByteArray("<a/><!--c-->\0<b/>", 18),
         QByteArray("<a>\0</a>", 8),
+        // Bytes the declared encoding cannot convert end the reader's pieces without a word.
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>\xff\xfe</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a/>\xff\xfe",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>" + QByteArray(70000, 'x') + "\xff\xfe</a>",
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.left(80).constData());

@@ -1,18 +1,11 @@
 #include "browser/SerialisedTextScanner.h"
 
+#include "browser/LibXmlHandles.h"
+
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 
-#include <memory>
-
-namespace {
-
-struct OutputBufferDeleter {
-    void operator()(xmlOutputBuffer *out) const { xmlOutputBufferClose(out); }
-};
-using OutputBufferPtr = std::unique_ptr<xmlOutputBuffer, OutputBufferDeleter>;
-
-} // namespace
+using LibXmlHandles::OutputBufferPtr;
 
 SerialisedTextScanner::SerialisedTextScanner(const QByteArray &word)
     : m_scanner(word)

@@ -1,6 +1,7 @@
 #include "browser/XmlStream.h"
 
 #include "browser/EntityExpansionMeter.h"
+#include "browser/LibXmlHandles.h"
 #include "browser/ThreadErrorScope.h"
 #include "browser/UntrustedParse.h"
 #include "browser/XmlDocument.h"
@@ -9,16 +10,12 @@
 #include <libxml/xmlreader.h>
 
 #include <climits>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
-struct ReaderDeleter {
-    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
-};
-using ReaderPtr = std::unique_ptr<xmlTextReader, ReaderDeleter>;
+using LibXmlHandles::TextReaderPtr;
 
 #if LIBXML_VERSION >= 21200
 void noteFault(void *faulted, const xmlError *error)
@@ -76,7 +73,7 @@ XmlStream::Result XmlStream::read(const QByteArray &bytes, const QString &path, 
     }
     const UntrustedParse untrusted;
     const QByteArray url = path.isEmpty() ? QByteArray() : NativePath::toNative(path);
-    ReaderPtr reader(xmlReaderForMemory(bytes.constData(), static_cast<int>(bytes.size()),
+    TextReaderPtr reader(xmlReaderForMemory(bytes.constData(), static_cast<int>(bytes.size()),
                                         url.isEmpty() ? nullptr : url.constData(), nullptr,
                                         UntrustedParse::options()));
     if (!reader) {

@@ -17,8 +17,9 @@ public:
         QString error;                         // the parser's message when it failed
     };
 
-    // However small its text, no tree may take more than about this much memory: a document
-    // whose tree would is refused, and the parse stops there.
+    // However small its text, no tree may take more than about this much memory (counted as
+    // the parser builds it): a document whose tree would is refused as too large, and the
+    // parse stops there.
     static constexpr qint64 kMaxTreeBytes = qint64(1) << 30;
 
     // `path`, when given, is where the bytes were read: the document's base address.

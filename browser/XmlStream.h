@@ -11,7 +11,7 @@ struct _xmlNode;
 // in hand and the elements around it are held, however large the document. The parser is
 // the one that builds whole trees, with the same options and the same refusals (no DTD, no
 // external entity, no network, no runaway entity expansion): a document reads well here
-// exactly when XmlDocument parses it.
+// exactly when XmlDocument parses it, except that no tree budget applies.
 class XmlStream
 {
 public:

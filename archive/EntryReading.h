@@ -7,7 +7,7 @@
 // of it. Pure work on a file: any thread may do it, and the import logs the outcome later,
 // in the folder's order.
 struct EntryReading {
-    InvoiceConversion::Result conversion; // its document already dropped
+    InvoiceConversion::Result conversion; // streamed: no document
     InvoiceFields fields;
 
     static EntryReading read(const QString &path);

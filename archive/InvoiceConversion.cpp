@@ -10,9 +10,10 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 
 } // namespace
 
-InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path)
+InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo)
 {
-    InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
+    InvoiceDecoder::Result decoded = streamTo ? InvoiceDecoder::streamFile(path, streamTo, {}, kMaxFileBytes)
+                                              : InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
     // The name only goes into log lines, in the form the user reads.
     const QString name = LogText::escaped(NativePath::readable(decoded.name));
     Result result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/XmlStream.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ public:
 
     struct Result {
         Outcome outcome = Outcome::Refused;
-        std::shared_ptr<XmlDocument> document;
+        std::shared_ptr<XmlDocument> document; // none when the document was streamed
         QString error;
         // The lines to log for this entry, in order.
         QStringList logLines;
@@ -34,7 +36,9 @@ public:
     // without being read, so that a few of them cannot fill the memory.
     static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
 
-    // Reads the entry at the native path. The document comes back parsed: the import only
-    // queries it, and writing it out as text to parse it again would double the work.
-    static Result convertiFatturaInStringa(const QString &path);
+    // Reads the entry at the native path. The document comes back parsed, never written out as
+    // text to be parsed again. With `streamTo` no tree is built at all: the invoice's nodes go
+    // there as it is read (the import gathers its fields so), which keeps the memory of a
+    // large file to that of its bytes.
+    static Result convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo = {});
 };

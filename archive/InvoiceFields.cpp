@@ -12,8 +12,31 @@ using LibXmlHandles::XmlCharPtr;
 using LibXmlHandles::XPathContextPtr;
 using LibXmlHandles::XPathObjectPtr;
 
-// Runs the queries on one document, from its root element. The paths declare no namespace
-// prefix: they name the unprefixed elements below the root.
+// The order of the paths, for the values found with them.
+enum Path : std::size_t {
+    SupplierDenominazione,
+    SupplierNome,
+    SupplierCognome,
+    Numero,
+    Data,
+    CustomerDenominazione,
+    CustomerNome,
+    CustomerCognome,
+};
+
+// The paths declare no namespace prefix: they name the unprefixed elements below the root.
+const std::array<const char *, InvoiceFields::kPathCount> kPaths{
+    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione/text()",
+    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Nome/text()",
+    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Cognome/text()",
+    "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Numero/text()",
+    "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Data/text()",
+    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Denominazione/text()",
+    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Nome/text()",
+    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Cognome/text()",
+};
+
+// Runs the queries on one document, from its root element.
 class Queries
 {
 public:
@@ -40,44 +63,37 @@ private:
     XPathContextPtr m_context;
 };
 
-struct PartyPaths {
-    const char *denominazione;
-    const char *nome;
-    const char *cognome;
-};
-
-constexpr PartyPaths kSupplier{
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione/text()",
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Nome/text()",
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Cognome/text()",
-};
-
-constexpr PartyPaths kCustomer{
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Denominazione/text()",
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Nome/text()",
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Cognome/text()",
-};
-
-std::optional<QString> partyName(const Queries &queries, const PartyPaths &paths)
+std::optional<QString> partyName(const InvoiceFields::FirstValues &values, Path denominazione, Path nome, Path cognome)
 {
-    if (std::optional<QString> company = queries.firstValue(paths.denominazione))
-        return company;
-    const std::optional<QString> nome = queries.firstValue(paths.nome);
-    const std::optional<QString> cognome = queries.firstValue(paths.cognome);
-    if (!nome || !cognome)
+    if (values[denominazione])
+        return values[denominazione];
+    if (!values[nome] || !values[cognome])
         return std::nullopt;
-    return *cognome + QLatin1Char(' ') + *nome;
+    return *values[cognome] + QLatin1Char(' ') + *values[nome];
 }
 
 } // namespace
 
+const std::array<const char *, InvoiceFields::kPathCount> &InvoiceFields::paths()
+{
+    return kPaths;
+}
+
+InvoiceFields InvoiceFields::fromFirstValues(const FirstValues &values)
+{
+    InvoiceFields fields;
+    fields.fornitore = partyName(values, SupplierDenominazione, SupplierNome, SupplierCognome);
+    fields.numeroFattura = values[Numero].value_or(QString());
+    fields.dataFattura = values[Data].value_or(QString());
+    fields.cliente = partyName(values, CustomerDenominazione, CustomerNome, CustomerCognome);
+    return fields;
+}
+
 InvoiceFields InvoiceFields::read(const XmlDocument &document)
 {
     const Queries queries(document);
-    InvoiceFields fields;
-    fields.fornitore = partyName(queries, kSupplier);
-    fields.numeroFattura = queries.firstValue("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Numero/text()").value_or(QString());
-    fields.dataFattura = queries.firstValue("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Data/text()").value_or(QString());
-    fields.cliente = partyName(queries, kCustomer);
-    return fields;
+    FirstValues values;
+    for (std::size_t i = 0; i < kPathCount; ++i)
+        values[i] = queries.firstValue(kPaths[i]);
+    return fromFirstValues(values);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class XmlDocument;
@@ -17,5 +18,13 @@ struct InvoiceFields {
     QString dataFattura;
     std::optional<QString> cliente;
 
+    // The paths' queries run on the whole tree.
     static InvoiceFields read(const XmlDocument &document);
+
+    // The fixed paths, XPath below the root element, each ending in "text()".
+    static constexpr std::size_t kPathCount = 8;
+    static const std::array<const char *, kPathCount> &paths();
+    // The value of the first node each path finds, or nothing when it finds none.
+    using FirstValues = std::array<std::optional<QString>, kPathCount>;
+    static InvoiceFields fromFirstValues(const FirstValues &values);
 };

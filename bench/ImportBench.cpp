@@ -11,6 +11,7 @@
 
 #include "app/LogFile.h"
 #include "archive/ImportWorker.h"
+#include "archive/InvoiceFields.h"
 #include "browser/LibXmlHandles.h"
 #include "browser/SignedEnvelope.h"
 #include "platform/SqliteDatabase.h"
@@ -38,17 +39,6 @@ constexpr int kInvoices = 10000;
 constexpr int kSmallFolder = 1000;
 // Alternating rounds of the floor and the import; the medians shrug off the odd slow round.
 constexpr int kRounds = 5;
-
-const char *const kQueries[] = {
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione/text()",
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Nome/text()",
-    "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Cognome/text()",
-    "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Numero/text()",
-    "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Data/text()",
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Denominazione/text()",
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Nome/text()",
-    "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/Cognome/text()",
-};
 
 qint64 median(std::vector<qint64> times)
 {
@@ -113,7 +103,7 @@ qint64 parseFloorNs(const QList<QByteArray> &contents)
         LibXmlHandles::DocPtr doc(xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET));
         LibXmlHandles::XPathContextPtr context(xmlXPathNewContext(doc.get()));
         context->node = xmlDocGetRootElement(doc.get());
-        for (const char *query : kQueries) {
+        for (const char *query : InvoiceFields::paths()) {
             LibXmlHandles::XPathObjectPtr result(xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(query), context.get()));
             if (result && result->nodesetval && result->nodesetval->nodeNr > 0) {
                 LibXmlHandles::XmlCharPtr text(xmlNodeGetContent(result->nodesetval->nodeTab[0]));

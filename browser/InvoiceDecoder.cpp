@@ -1,11 +1,14 @@
 #include "browser/InvoiceDecoder.h"
 
+#include "browser/SerialisedTextScanner.h"
 #include "browser/SignedEnvelope.h"
 #include "platform/TextFunctions.h"
 #include "platform/Windows1252.h"
 #include "platform/WholeFile.h"
 
 #include <QFileInfo>
+
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +24,7 @@ const QByteArray kWindows1252 = QByteArrayLiteral("windows-1252");
 // The XML parser takes at most INT_MAX bytes; an envelope may be larger than its content
 // by the Base64 expansion (4 to 3, plus line breaks), and no larger file can hold an
 // invoice the parser would take.
+constexpr qint64 kMaxXmlBytes = INT_MAX;
 constexpr qint64 kMaxEnvelopeBytes = static_cast<qint64>(INT_MAX) / 2 * 3;
 
 void tell(const InvoiceDecoder::StepObserver &onStep, InvoiceDecoder::Step step, const InvoiceDecoder::Result &soFar)
@@ -29,27 +33,57 @@ void tell(const InvoiceDecoder::StepObserver &onStep, InvoiceDecoder::Step step,
         onStep(step, soFar);
 }
 
+// Plain XML is an invoice when the text written for its document mentions the mark. That is
+// told while the file is streamed, without a tree: a large file of something else never gets
+// one. An invoice names itself at once in its root element, so when a tree is wanted the
+// stream stops there and the tree is built from the same bytes.
 InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QString &path,
-                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes)
+                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes,
+                                      const XmlStream::Visitor *streamTo)
 {
     tell(onStep, InvoiceDecoder::Step::CheckingXml, result);
-    XmlDocument::ParseResult parsed = XmlDocument::fromFile(path, maxFileBytes);
-    if (!parsed.document) {
+    const WholeFile::Result file = WholeFile::read(path, std::min(maxFileBytes, kMaxXmlBytes));
+    if (!file.ok) {
         result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
-        result.error = parsed.error;
+        result.error = file.error;
         return result;
     }
-    if (!parsed.document->textContains(kInvoiceMark)) {
-        result.outcome = InvoiceDecoder::Outcome::XmlNotInvoice;
-        return result;
+    SerialisedTextScanner mark(kInvoiceMark);
+    const XmlStream::Result read = XmlStream::read(file.bytes, path, [&](const xmlNode &node, int depth) {
+        mark.feed(node);
+        if (streamTo) {
+            (*streamTo)(node, depth);
+            return true;
+        }
+        return !mark.found();
+    });
+    if (!read.stopped) {
+        if (!read.wellFormed) {
+            result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
+            result.error = read.error;
+            return result;
+        }
+        if (!mark.found()) {
+            result.outcome = InvoiceDecoder::Outcome::XmlNotInvoice;
+            return result;
+        }
+    }
+    if (!streamTo) {
+        XmlDocument::ParseResult parsed = XmlDocument::fromBytes(file.bytes, path);
+        if (!parsed.document) {
+            result.outcome = InvoiceDecoder::Outcome::XmlUnreadable;
+            result.error = parsed.error;
+            return result;
+        }
+        result.document = std::move(parsed.document);
     }
     result.outcome = InvoiceDecoder::Outcome::XmlInvoice;
-    result.document = std::move(parsed.document);
     return result;
 }
 
 InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QString &path,
-                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes)
+                                      const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes,
+                                      const XmlStream::Visitor *streamTo)
 {
     tell(onStep, InvoiceDecoder::Step::OpeningEnvelope, result);
     WholeFile::Result file = WholeFile::read(path, std::min(maxFileBytes, kMaxEnvelopeBytes));
@@ -68,6 +102,19 @@ InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QStri
     result.windows1252 = encoded.windows1252;
     tell(onStep, InvoiceDecoder::Step::ContentEncoding, result);
 
+    if (streamTo) {
+        const XmlStream::Result read = XmlStream::read(encoded.utf8, QString(), [streamTo](const xmlNode &node, int depth) {
+            (*streamTo)(node, depth);
+            return true;
+        });
+        if (!read.wellFormed) {
+            result.outcome = InvoiceDecoder::Outcome::EnvelopeNotXml;
+            result.error = read.error;
+            return result;
+        }
+        result.outcome = InvoiceDecoder::Outcome::EnvelopeInvoice;
+        return result;
+    }
     XmlDocument::ParseResult parsed = XmlDocument::fromBytes(encoded.utf8);
     if (!parsed.document) {
         result.outcome = InvoiceDecoder::Outcome::EnvelopeNotXml;
@@ -79,19 +126,32 @@ InvoiceDecoder::Result decodeEnvelope(InvoiceDecoder::Result result, const QStri
     return result;
 }
 
+InvoiceDecoder::Result decode(const QString &path, const InvoiceDecoder::StepObserver &onStep, qint64 maxFileBytes,
+                              const XmlStream::Visitor *streamTo)
+{
+    InvoiceDecoder::Result result;
+    result.name = QFileInfo(path).fileName();
+    if (InvoiceDecoder::isTimeStampReceipt(result.name)) {
+        result.outcome = InvoiceDecoder::Outcome::TimeStampReceipt;
+        return result;
+    }
+    result.extension = InvoiceDecoder::extensionOf(result.name);
+    return InvoiceDecoder::isPlainXmlExtension(result.extension)
+        ? decodePlainXml(std::move(result), path, onStep, maxFileBytes, streamTo)
+        : decodeEnvelope(std::move(result), path, onStep, maxFileBytes, streamTo);
+}
+
 } // namespace
 
 InvoiceDecoder::Result InvoiceDecoder::decodeFile(const QString &path, const StepObserver &onStep, qint64 maxFileBytes)
 {
-    Result result;
-    result.name = QFileInfo(path).fileName();
-    if (isTimeStampReceipt(result.name)) {
-        result.outcome = Outcome::TimeStampReceipt;
-        return result;
-    }
-    result.extension = extensionOf(result.name);
-    return isPlainXmlExtension(result.extension) ? decodePlainXml(std::move(result), path, onStep, maxFileBytes)
-                                                 : decodeEnvelope(std::move(result), path, onStep, maxFileBytes);
+    return decode(path, onStep, maxFileBytes, nullptr);
+}
+
+InvoiceDecoder::Result InvoiceDecoder::streamFile(const QString &path, const XmlStream::Visitor &visit,
+                                                  const StepObserver &onStep, qint64 maxFileBytes)
+{
+    return decode(path, onStep, maxFileBytes, &visit);
 }
 
 bool InvoiceDecoder::isTimeStampReceipt(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/XmlDocument.h"
+#include "browser/XmlStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,11 +20,11 @@ class InvoiceDecoder
 public:
     enum class Outcome {
         TimeStampReceipt,   // the name contains "_MT_": refused before anything is read
-        XmlInvoice,         // plain XML that mentions FatturaElettronica: `document` set
+        XmlInvoice,         // plain XML that mentions FatturaElettronica: `document` set by decodeFile
         XmlUnreadable,      // plain XML file missing, unreadable or not well-formed: `error`
         XmlNotInvoice,      // well-formed plain XML without FatturaElettronica
         EnvelopeUnreadable, // envelope file that cannot be opened or read: `error`
-        EnvelopeInvoice,    // envelope content parsed: `document` set
+        EnvelopeInvoice,    // envelope content parsed: `document` set by decodeFile
         EnvelopeNotXml,     // envelope content not well-formed XML (empty included): `error`
     };
 
@@ -54,6 +55,12 @@ public:
     // Runs every step on the file at `path`. Never throws; all failures are outcomes. A file
     // larger than maxFileBytes is unreadable, and is not read.
     static Result decodeFile(const QString &path, const StepObserver &onStep = {},
+                             qint64 maxFileBytes = std::numeric_limits<qint64>::max());
+    // The same steps, with the same outcomes, but no tree is built: the invoice's nodes go to
+    // `visit` as the document is streamed (to its end, whatever the visitor answers), and
+    // `document` stays empty. For callers that only read a few values of a file that may be
+    // large.
+    static Result streamFile(const QString &path, const XmlStream::Visitor &visit, const StepObserver &onStep = {},
                              qint64 maxFileBytes = std::numeric_limits<qint64>::max());
 
     // The single steps, for callers that show them (the main window's labels) and tests.

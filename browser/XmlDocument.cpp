@@ -1,84 +1,46 @@
 #include "browser/XmlDocument.h"
 
+#include "browser/EntityExpansionMeter.h"
 #include "browser/LibXmlHandles.h"
+#include "browser/ThreadErrorScope.h"
+#include "browser/UntrustedParse.h"
 #include "browser/WordScanner.h"
 
 #include "platform/NativePath.h"
-#include "platform/WholeFile.h"
-
 
 #include <libxml/encoding.h>
-#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
-#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
 
 namespace {
-
-// Invoices come from strangers: no entity substitution, no DTD loading, no network.
-// Without XML_PARSE_HUGE libxml2 keeps its own limits on entity amplification and on
-// the size of single text nodes.
-constexpr int kParseOptions = XML_PARSE_NONET;
 
 // libxml2 takes the length of a document in memory as an int.
 constexpr qint64 kMaxDocumentBytes = INT_MAX;
 
-// Set while this thread parses an invoice, so the entity loader below can refuse every
-// external resource for it while the stylesheet code keeps libxml2's ordinary loader.
-thread_local bool tParsingUntrusted = false;
-
-xmlExternalEntityLoader gPreviousLoader = nullptr;
-
-xmlParserInputPtr refusingEntityLoader(const char *url, const char *id, xmlParserCtxtPtr ctxt)
-{
-    if (tParsingUntrusted)
-        return nullptr;
-    return gPreviousLoader ? gPreviousLoader(url, id, ctxt) : nullptr;
-}
-
-void initialiseLibxml()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        gPreviousLoader = xmlGetExternalEntityLoader();
-        xmlSetExternalEntityLoader(refusingEntityLoader);
-    });
-}
-
-class UntrustedParseScope
-{
-public:
-    UntrustedParseScope() { tParsingUntrusted = true; }
-    ~UntrustedParseScope() { tParsingUntrusted = false; }
-    UntrustedParseScope(const UntrustedParseScope &) = delete;
-    UntrustedParseScope &operator=(const UntrustedParseScope &) = delete;
-};
-
 using LibXmlHandles::DocPtr;
 using LibXmlHandles::ParserContextPtr;
 
-// The first error the parser reports, kept per parse so concurrent parses never mix.
-struct ErrorCollector {
-    QString first;
+// What one parse keeps beside libxml2's context: its first error, and what its tree has taken
+// so far against what it may take. Each parse has its own, so parses on several threads never
+// mix.
+struct ParseState {
+    QString firstError;
+    qint64 treeBytes = 0;
+    qint64 maxTreeBytes = 0;
+    bool overBudget = false;
 };
 
-QString describe(const xmlError *error)
+ParseState &stateOf(void *ctx)
 {
-    QString text = error->message ? QString::fromUtf8(error->message).trimmed()
-                                  : QStringLiteral("errore sconosciuto");
-    if (error->line > 0)
-        text += QStringLiteral(" (riga %1, colonna %2)").arg(error->line).arg(error->int2);
-    return text;
+    // The parser hands its own context as user data; the state hangs off _private.
+    return *static_cast<ParseState *>(static_cast<xmlParserCtxt *>(ctx)->_private);
 }
 
 #if LIBXML_VERSION >= 21200
@@ -87,123 +49,159 @@ void collectError(void *userData, const xmlError *error)
 void collectError(void *userData, xmlErrorPtr error)
 #endif
 {
-    // The parser hands its own context as user data; our collector hangs off _private.
-    auto *ctxt = static_cast<xmlParserCtxt *>(userData);
-    auto *collector = ctxt ? static_cast<ErrorCollector *>(ctxt->_private) : nullptr;
-    if (!collector || !error || error->level < XML_ERR_ERROR || !collector->first.isEmpty())
+    if (!userData || !error || error->level < XML_ERR_ERROR)
         return;
-    collector->first = describe(error);
+    ParseState &state = stateOf(userData);
+    if (state.firstError.isEmpty())
+        state.firstError = UntrustedParse::describe(error);
 }
 
-// Without entity substitution the tree keeps entity references as nodes, and libxml2
-// refuses nested amplification ("billion laughs"). One large entity referenced many times
-// still passes the parser, yet every later reader of the text (XPath, the stylesheets)
-// would expand it again: a few kilobytes of file could make gigabytes of text. Such a
-// document is refused here, where its expanded size is still cheap to count.
-class EntityExpansionMeter
+// A tree costs far more than its text: a node is over a hundred bytes, and "<a/>" is four.
+// The tree's parts are counted as the parser makes them (each node with its allocation
+// overhead, each text twice over for the room a growing text keeps), and the parse stops once
+// the count passes the parse's budget. The count is close enough to tell a tree of gigabytes
+// from an invoice's, and costs a few additions per node.
+constexpr qint64 kNodeBytes = sizeof(xmlNode) + 16;
+constexpr qint64 kAttributeBytes = sizeof(xmlAttr) + 16 + kNodeBytes;
+constexpr qint64 kNamespaceBytes = sizeof(xmlNs) + 16;
+constexpr qint64 kDeclarationBytes = 256;
+
+void spend(void *ctx, qint64 bytes)
 {
-public:
-    // Text that the document's entity references stand for, in bytes, capped at `limit`.
-    static qint64 expandedSize(xmlDoc *doc, qint64 limit)
-    {
-        EntityExpansionMeter meter;
-        qint64 total = 0;
-        std::vector<xmlNode *> pending{xmlDocGetRootElement(doc)};
-        while (!pending.empty() && total <= limit) {
-            xmlNode *node = pending.back();
-            pending.pop_back();
-            for (; node; node = node->next) {
-                if (node->type == XML_ENTITY_REF_NODE) {
-                    total += meter.entitySize(doc, node->name, 0);
-                    continue;
-                }
-                if (node->type == XML_ELEMENT_NODE) {
-                    for (xmlAttr *attr = node->properties; attr; attr = attr->next)
-                        pending.push_back(attr->children);
-                    pending.push_back(node->children);
-                }
-            }
-        }
-        return total;
+    ParseState &state = stateOf(ctx);
+    state.treeBytes += bytes;
+    if (state.treeBytes > state.maxTreeBytes && !state.overBudget) {
+        state.overBudget = true;
+        xmlStopParser(static_cast<xmlParserCtxt *>(ctx));
     }
+}
 
-private:
-    // libxml2 stops entity nesting far below this depth; the bound only keeps a corrupt
-    // tree from recursing without end.
-    static constexpr int kMaxDepth = 64;
+qint64 textBytes(int length)
+{
+    return 2 * static_cast<qint64>(length) + 16;
+}
 
-    qint64 entitySize(xmlDoc *doc, const xmlChar *name, int depth)
-    {
-        xmlEntity *entity = xmlGetDocEntity(doc, name);
-        if (!entity || depth > kMaxDepth)
-            return 0;
-        const auto known = m_sizes.find(entity);
-        if (known != m_sizes.end())
-            return known->second;
-        qint64 size = 0;
-        if (entity->children)
-            size = nodesSize(doc, entity->children, depth + 1);
-        else if (entity->content)
-            size = xmlStrlen(entity->content);
-        m_sizes.emplace(entity, size);
-        return size;
-    }
+void meteredStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri,
+                         int nbNamespaces, const xmlChar **namespaces, int nbAttributes, int nbDefaulted,
+                         const xmlChar **attributes)
+{
+    qint64 bytes = kNodeBytes + nbNamespaces * kNamespaceBytes;
+    for (int i = 0; i < nbNamespaces; ++i)
+        bytes += xmlStrlen(namespaces[2 * i + 1]) + 16;
+    // Each attribute is five pointers: name, prefix, URI, and its value's start and end.
+    for (int i = 0; i < nbAttributes; ++i)
+        bytes += kAttributeBytes + textBytes(static_cast<int>(attributes[5 * i + 4] - attributes[5 * i + 3]));
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                          attributes);
+    spend(ctx, bytes);
+}
 
-    qint64 nodesSize(xmlDoc *doc, xmlNode *node, int depth)
-    {
-        qint64 size = 0;
-        for (; node; node = node->next) {
-            if (node->type == XML_ENTITY_REF_NODE)
-                size += entitySize(doc, node->name, depth);
-            else if (node->type == XML_ELEMENT_NODE && depth <= kMaxDepth)
-                size += nodesSize(doc, node->children, depth + 1);
-            else if (node->content)
-                size += xmlStrlen(node->content);
-        }
-        return size;
-    }
+// Text joins the text node before it when there is one; otherwise it makes a node.
+qint64 characterBytes(void *ctx, int length, xmlElementType type)
+{
+    const xmlNode *parent = static_cast<xmlParserCtxt *>(ctx)->node;
+    const bool joins = parent && parent->last && parent->last->type == type;
+    return textBytes(length) + (joins ? 0 : kNodeBytes);
+}
 
-    std::unordered_map<xmlEntity *, qint64> m_sizes;
-};
+void meteredCharacters(void *ctx, const xmlChar *text, int length)
+{
+    const qint64 bytes = characterBytes(ctx, length, XML_TEXT_NODE);
+    xmlSAX2Characters(ctx, text, length);
+    spend(ctx, bytes);
+}
 
-// Entity text beyond the document's own size plus this margin is refused. Invoices use no
-// entities of their own at all, so the margin only has to be generous for other XML.
-constexpr qint64 kEntityExpansionMargin = 10 * 1024 * 1024;
+void meteredCdata(void *ctx, const xmlChar *text, int length)
+{
+    const qint64 bytes = characterBytes(ctx, length, XML_CDATA_SECTION_NODE);
+    xmlSAX2CDataBlock(ctx, text, length);
+    spend(ctx, bytes);
+}
+
+void meteredComment(void *ctx, const xmlChar *text)
+{
+    xmlSAX2Comment(ctx, text);
+    spend(ctx, kNodeBytes + textBytes(xmlStrlen(text)));
+}
+
+void meteredInstruction(void *ctx, const xmlChar *target, const xmlChar *data)
+{
+    xmlSAX2ProcessingInstruction(ctx, target, data);
+    spend(ctx, kNodeBytes + textBytes(xmlStrlen(data)));
+}
+
+void meteredReference(void *ctx, const xmlChar *name)
+{
+    xmlSAX2Reference(ctx, name);
+    spend(ctx, kNodeBytes);
+}
+
+void meteredEntity(void *ctx, const xmlChar *name, int type, const xmlChar *publicId, const xmlChar *systemId,
+                   xmlChar *content)
+{
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+    spend(ctx, kDeclarationBytes + textBytes(xmlStrlen(content)));
+}
+
+void meteredElementDeclaration(void *ctx, const xmlChar *name, int type, xmlElementContentPtr content)
+{
+    xmlSAX2ElementDecl(ctx, name, type, content);
+    spend(ctx, kDeclarationBytes);
+}
+
+void meteredAttributeDeclaration(void *ctx, const xmlChar *element, const xmlChar *name, int type, int def,
+                                 const xmlChar *defaultValue, xmlEnumerationPtr tree)
+{
+    xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, tree);
+    spend(ctx, kDeclarationBytes + textBytes(xmlStrlen(defaultValue)));
+}
+
+void meterTree(xmlSAXHandler *sax)
+{
+    sax->startElementNs = meteredStartElement;
+    sax->characters = meteredCharacters;
+    sax->ignorableWhitespace = meteredCharacters;
+    sax->cdataBlock = meteredCdata;
+    sax->comment = meteredComment;
+    sax->processingInstruction = meteredInstruction;
+    sax->reference = meteredReference;
+    sax->entityDecl = meteredEntity;
+    sax->elementDecl = meteredElementDeclaration;
+    sax->attributeDecl = meteredAttributeDeclaration;
+}
 
 struct RawParse {
     DocPtr doc;
     QString error;
 };
 
-RawParse parseMemory(const QByteArray &bytes, const QByteArray &url)
+RawParse parseMemory(const QByteArray &bytes, const QByteArray &url, qint64 maxTreeBytes)
 {
-    initialiseLibxml();
     if (bytes.size() > kMaxDocumentBytes)
         return {nullptr, QStringLiteral("Il documento è troppo grande")};
 
+    const UntrustedParse untrusted;
     ParserContextPtr ctxt(xmlNewParserCtxt());
     if (!ctxt)
         return {nullptr, QStringLiteral("Memoria insufficiente per leggere il documento")};
-    ErrorCollector collector;
-    ctxt->_private = &collector;
+    ParseState state;
+    state.maxTreeBytes = maxTreeBytes;
+    ctxt->_private = &state;
     ctxt->userData = ctxt.get();
     ctxt->sax->serror = collectError;
+    meterTree(ctxt->sax);
 
-    DocPtr doc;
-    {
-        UntrustedParseScope scope;
-        doc.reset(xmlCtxtReadMemory(ctxt.get(), bytes.constData(),
-                                    static_cast<int>(bytes.size()),
-                                    url.isEmpty() ? nullptr : url.constData(), nullptr,
-                                    kParseOptions));
-    }
+    DocPtr doc(xmlCtxtReadMemory(ctxt.get(), bytes.constData(), static_cast<int>(bytes.size()),
+                                 url.isEmpty() ? nullptr : url.constData(), nullptr, UntrustedParse::options()));
+    if (state.overBudget)
+        return {nullptr, QStringLiteral("Il documento è troppo grande")};
     if (!doc || !ctxt->wellFormed) {
-        QString error = collector.first;
+        QString error = state.firstError;
         if (error.isEmpty())
             error = QStringLiteral("Il documento non è XML ben formato");
         return {nullptr, error};
     }
-    const qint64 limit = bytes.size() + kEntityExpansionMargin;
+    const qint64 limit = bytes.size() + UntrustedParse::kEntityExpansionMargin;
     if (doc->intSubset && EntityExpansionMeter::expandedSize(doc.get(), limit) > limit)
         return {nullptr, QStringLiteral("Le entità del documento si espandono oltre misura")};
     return {std::move(doc), QString()};
@@ -223,33 +221,13 @@ int writeChunk(void *context, const char *data, int size)
 
 // The serialiser reports a failed write as an I/O error of the calling thread; when the sink
 // stopped it on purpose that is no error, so this thread's reports are dropped meanwhile.
-class QuietSerialiserScope
-{
-public:
-    QuietSerialiserScope()
-        : m_previousHandler(xmlStructuredError)
-        , m_previousContext(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(nullptr, ignoreError);
-    }
-    ~QuietSerialiserScope()
-    {
-        xmlSetStructuredErrorFunc(m_previousContext, m_previousHandler);
-        xmlResetLastError();
-    }
-    QuietSerialiserScope(const QuietSerialiserScope &) = delete;
-    QuietSerialiserScope &operator=(const QuietSerialiserScope &) = delete;
-
-private:
 #if LIBXML_VERSION >= 21200
-    static void ignoreError(void *, const xmlError *) {}
+void ignoreError(void *, const xmlError *)
 #else
-    static void ignoreError(void *, xmlErrorPtr) {}
+void ignoreError(void *, xmlErrorPtr)
 #endif
-
-    xmlStructuredErrorFunc m_previousHandler;
-    void *m_previousContext;
-};
+{
+}
 
 // False when the text could not be written whole, the sink's own stop included.
 bool serialise(xmlDoc *doc, ChunkSink sink)
@@ -258,7 +236,7 @@ bool serialise(xmlDoc *doc, ChunkSink sink)
         xmlOutputBufferCreateIO(writeChunk, nullptr, &sink, xmlFindCharEncodingHandler("UTF-8"));
     if (!out)
         return false;
-    QuietSerialiserScope quiet;
+    const ThreadErrorScope quiet(nullptr, ignoreError);
     // Writes, flushes and frees the buffer.
     return xmlSaveFileTo(out, doc, "UTF-8") >= 0;
 }
@@ -275,22 +253,9 @@ XmlDocument::~XmlDocument()
     xmlFreeDoc(m_doc);
 }
 
-XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes)
+XmlDocument::ParseResult XmlDocument::fromBytes(const QByteArray &bytes, const QString &path, qint64 maxTreeBytes)
 {
-    RawParse parsed = parseMemory(bytes, QByteArray());
-    if (!parsed.doc)
-        return {nullptr, parsed.error};
-    return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};
-}
-
-XmlDocument::ParseResult XmlDocument::fromFile(const QString &path, qint64 maxBytes)
-{
-    // Reading the file ourselves keeps libxml2's loaders out of the way entirely; the path
-    // still becomes the document's base address.
-    const WholeFile::Result file = WholeFile::read(path, std::min(maxBytes, kMaxDocumentBytes));
-    if (!file.ok)
-        return {nullptr, file.error};
-    RawParse parsed = parseMemory(file.bytes, NativePath::toNative(path));
+    RawParse parsed = parseMemory(bytes, path.isEmpty() ? QByteArray() : NativePath::toNative(path), maxTreeBytes);
     if (!parsed.doc)
         return {nullptr, parsed.error};
     return {std::shared_ptr<XmlDocument>(new XmlDocument(parsed.doc.release())), QString()};

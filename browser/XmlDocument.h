@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <limits>
 #include <memory>
 
 struct _xmlDoc;
@@ -18,9 +17,14 @@ public:
         QString error;                         // the parser's message when it failed
     };
 
-    static ParseResult fromBytes(const QByteArray &bytes);
-    // A file larger than maxBytes fails unread.
-    static ParseResult fromFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+    // However small its text, no tree may take more than about this much memory (counted as
+    // the parser builds it): a document whose tree would is refused as too large, and the
+    // parse stops there.
+    static constexpr qint64 kMaxTreeBytes = qint64(1) << 30;
+
+    // `path`, when given, is where the bytes were read: the document's base address.
+    static ParseResult fromBytes(const QByteArray &bytes, const QString &path = QString(),
+                                 qint64 maxTreeBytes = kMaxTreeBytes);
 
     ~XmlDocument();
     XmlDocument(const XmlDocument &) = delete;

@@ -1,9 +1,13 @@
 // The parse of an invoice's decoded content: the windows-1252 rule, the hardened libxml2
 // parse with its entity checks, and the invoice check, which searches the serialised text
-// as it is written; it must agree with a search of the whole text.
+// as it is written; it must agree with a search of the whole text. Streamed node by node
+// without a tree, the content must read as well-formed exactly when the tree parses, and the
+// search must give the same answer.
 
 #include "browser/InvoiceDecoder.h"
+#include "browser/SerialisedTextScanner.h"
 #include "browser/XmlDocument.h"
+#include "browser/XmlStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                      static_cast<qsizetype>(size));
     const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(bytes);
+    const QByteArray word("FatturaElettronica");
+    SerialisedTextScanner streamedSearch(word);
+    const XmlStream::Result streamed = XmlStream::read(encoded.utf8, QString(), [&](const _xmlNode &node, int) {
+        streamedSearch.feed(node);
+        return true;
+    });
     const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(encoded.utf8);
+    if (streamed.wellFormed != (parsed.document != nullptr))
+        std::abort();
     if (!parsed.document)
         return 0;
-    const QByteArray word("FatturaElettronica");
     const bool whole = parsed.document->toString().toLower().contains(word.toLower());
-    if (parsed.document->textContains(word) != whole)
+    if (parsed.document->textContains(word) != whole || streamedSearch.found() != whole)
         std::abort();
     return 0;
 }

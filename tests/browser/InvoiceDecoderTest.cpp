@@ -204,6 +204,14 @@ TEST_F(DecodingTest, EveryOutcome)
                                || c.outcome == Outcome::EnvelopeUnreadable
                                || c.outcome == Outcome::EnvelopeNotXml;
         EXPECT_EQ(!r.error.isEmpty(), explained) << qPrintable(r.error);
+        // Streamed for the import, without a tree: the same road and the same outcome.
+        const InvoiceDecoder::Result streamed =
+            InvoiceDecoder::streamFile(folder.filePath(name), [](const _xmlNode &, int) { return true; });
+        EXPECT_STREQ(outcomeName(streamed.outcome), outcomeName(c.outcome)) << qPrintable(streamed.error);
+        EXPECT_EQ(streamed.base64Fallback, c.base64Fallback);
+        EXPECT_EQ(streamed.windows1252, c.windows1252);
+        EXPECT_FALSE(streamed.document);
+        EXPECT_EQ(!streamed.error.isEmpty(), explained) << qPrintable(streamed.error);
     }
 }
 

@@ -40,16 +40,11 @@ TEST(XmlDocumentTest, ParseFailuresComeBackAsText)
     }
 }
 
-TEST(XmlDocumentTest, FileThatCannotBeReadIsAnError)
-{
-    const XmlDocument::ParseResult missing = XmlDocument::fromFile(fixturePath("assente.xml"));
-    EXPECT_FALSE(missing.document);
-    EXPECT_TRUE(missing.error.contains(QStringLiteral("assente.xml"))) << qPrintable(missing.error);
-}
-
 TEST(XmlDocumentTest, SerialisesAsUtf8WhateverTheFileDeclared)
 {
-    const XmlDocument::ParseResult r = XmlDocument::fromFile(fixturePath("invoice-windows-1252.xml"));
+    QFile file(fixturePath("invoice-windows-1252.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const XmlDocument::ParseResult r = XmlDocument::fromBytes(file.readAll(), file.fileName());
     ASSERT_TRUE(r.document) << qPrintable(r.error);
     const QByteArray text = r.document->toString();
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.left(60).constData();

@@ -1,0 +1,152 @@
+// A document streamed node by node must give the answers its whole tree gives: whether it is
+// well-formed, and whether the text written for it mentions a word.
+
+#include "browser/SerialisedTextScanner.h"
+#include "browser/XmlDocument.h"
+#include "browser/XmlStream.h"
+
+#include <libxml/tree.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kWord = QByteArrayLiteral("FatturaElettronica");
+
+// The streamed answer, read to the end (`stopEarly` false) or until the word is found.
+bool streamedTextContains(const QByteArray &bytes, bool stopEarly, bool *wellFormed)
+{
+    SerialisedTextScanner scanner(kWord);
+    const XmlStream::Result read = XmlStream::read(bytes, QString(), [&](const xmlNode &node, int) {
+        scanner.feed(node);
+        return !(stopEarly && scanner.found());
+    });
+    *wellFormed = read.wellFormed || read.stopped;
+    return scanner.found();
+}
+
+TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
+{
+    struct Case {
+        const char *label;
+        QByteArray bytes;
+        bool contains;
+    };
+    const Case cases[] = {
+        {"root element", "<p:FatturaElettronica xmlns:p=\"urn:x\"/>", true},
+        {"prefix only", "<FatturaElettronica:a xmlns:FatturaElettronica=\"urn:x\"/>", true},
+        {"namespace address", "<a xmlns=\"urn:fatturaelettronica\"/>", true},
+        {"attribute name", "<a FATTURAELETTRONICA=\"1\"/>", true},
+        {"attribute prefix", "<a xmlns:FatturaElettronica=\"u\" FatturaElettronica:b=\"1\"/>", true},
+        {"attribute value by character references", "<a b=\"Fattura&#69;lettronica\"/>", true},
+        {"text by character references", "<a>Fattura&#x45;lettronica</a>", true},
+        {"text split by a line break reference", "<a>Fattura&#10;Elettronica</a>", false},
+        {"attribute split by a line break", "<a b=\"Fattura&#10;Elettronica\"/>", false},
+        {"attribute split by an escaped quote", "<a b='Fattura\"Elettronica'/>", false},
+        {"text split by an element", "<a>Fattura<b/>Elettronica</a>", false},
+        {"text split by a comment", "<a>Fattura<!---->Elettronica</a>", false},
+        {"near miss", "<a>Fattura Elettronica</a>", false},
+        {"accented near miss", "<a>Fattur\xc3\xa0" "Elettronica</a>", false},
+        {"text split by an entity", "<!DOCTYPE a [<!ENTITY e \"E\">]><a>Fattura&e;lettronica</a>", false},
+        {"entity reference named so", "<!DOCTYPE a [<!ENTITY FatturaElettronica \"x\">]><a>&FatturaElettronica;</a>", true},
+        {"entity only declared", "<!DOCTYPE a [<!ENTITY e \"FatturaElettronica\">]><a/>", true},
+        {"entity in an attribute", "<!DOCTYPE a [<!ENTITY FatturaElettronica \"x\">]><a b=\"&FatturaElettronica;\"/>", true},
+        {"attribute split by an entity", "<!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"Fattura&e;Elettronica\"/>", false},
+        {"undeclared reference beside an external subset", "<!DOCTYPE a SYSTEM \"x.dtd\"><a>&FatturaElettronica;</a>", true},
+        {"document type's system identifier", "<!DOCTYPE a SYSTEM \"FatturaElettronica.dtd\"><a/>", true},
+        {"document type's name", "<!DOCTYPE FatturaElettronica><FatturaElettronica/>", true},
+        {"comment in the internal subset, which the tree drops", "<!DOCTYPE a [<!-- FatturaElettronica -->]><a/>", false},
+        {"attribute default declared", "<!DOCTYPE a [<!ATTLIST a b CDATA \"FatturaElettronica\">]><a/>", true},
+        {"element declared", "<!DOCTYPE a [<!ELEMENT FatturaElettronica EMPTY>]><a/>", true},
+        {"notation declared", "<!DOCTYPE a [<!NOTATION FatturaElettronica SYSTEM \"n\">]><a/>", true},
+        {"parameter entity reference only",
+         "<!DOCTYPE a [<!ENTITY % FatturaElettronica \"\"> %FatturaElettronica;]><a/>", true},
+        {"CDATA", "<a><![CDATA[fatturaELETTRONICA]]></a>", true},
+        {"CDATA beside text", "<a><![CDATA[Fattura]]>Elettronica</a>", false},
+        {"two CDATA sections joined", "<a><![CDATA[Fattura]]><![CDATA[Elettronica]]></a>", true},
+        {"comment", "<a><!--FatturaElettronica--></a>", true},
+        {"comment after the root", "<a/><!--FatturaElettronica-->", true},
+        {"instruction's target before the root", "<?FatturaElettronica x?><a/>", true},
+        {"instruction's data", "<a><?pi FatturaElettronica?></a>", true},
+        {"UTF-16", QByteArray("\xff\xfe<\0F\0a\0t\0t\0u\0r\0a\0E\0l\0e\0t\0t\0r\0o\0n\0i\0c\0a\0/\0>\0", 44), true},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe8 FatturaElettronica</a>", true},
+        {"standalone declared", "<?xml version=\"1.0\" standalone=\"yes\"?><a>Fattura</a>", false},
+        {"long text", "<a>" + QByteArray(70000, 'x') + "FatturaElettronica</a>", true},
+        {"long text, near miss", "<a>" + QByteArray(70000, 'x') + "FatturaElettronic</a>", false},
+        // The reader parses a piece ahead and stops at such bytes, which end the whole text.
+        {"NUL bytes after the root", QByteArray("<p:FatturaElettronica xmlns:p=\"u\"/>\0\0", 38), true},
+        {"NUL bytes after a long document", "<r>" + QByteArray(70000, 'x') + "<b>FatturaElettronica</b></r>" + QByteArray(2, '\0'),
+         true},
+        {"many elements", "<r>" + QByteArray("<a><b>1</b><c>x</c></a>").repeated(5000) + "<d>Fattura</d></r>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(c.bytes);
+        ASSERT_TRUE(parsed.document) << qPrintable(parsed.error);
+        // The case's answer is the whole text's, and the tree's search agrees with it.
+        EXPECT_EQ(parsed.document->toString().toLower().contains(kWord.toLower()), c.contains)
+            << parsed.document->toString().constData();
+        EXPECT_EQ(parsed.document->textContains(kWord), c.contains);
+        for (const bool stopEarly : {false, true}) {
+            bool wellFormed = false;
+            EXPECT_EQ(streamedTextContains(c.bytes, stopEarly, &wellFormed), c.contains) << stopEarly;
+            EXPECT_TRUE(wellFormed);
+        }
+    }
+}
+
+// Well-formed or not, with the same message, whether the reader or the whole-text parse
+// stopped first.
+TEST(XmlStreamTest, JudgesAsTheTreeDoes)
+{
+    const QByteArray laughs = "<!DOCTYPE a [<!ENTITY e \"" + QByteArray(1024 * 1024, 'x') + "\">]><a>"
+        + QByteArray("&e;").repeated(20) + "</a>";
+    const QByteArray cases[] = {
+        "<a><b></a>",
+        "<a>",
+        "",
+        "<a/><b/>",
+        "<a>&nessuna;</a>",
+        "<a>\x80</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>",
+        "<?xml version=\"1.0\" encoding=\"sconosciuta\"?><a/>",
+        "<a b='1' b='2'/>",
+        laughs,
+        "<p:a/>",
+        "<a>\xef\xbb\xbf</a>",
+        // The whole-text parse takes a NUL byte after the root element for the end.
+        QByteArray("<a/>\0\0\0", 7),
+        QByteArray("<a/><!--c-->\0<b/>", 18),
+        QByteArray("<a>\0</a>", 8),
+        // Bytes the declared encoding cannot convert end the reader's pieces without a word.
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>\xff\xfe</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a/>\xff\xfe",
+        "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>" + QByteArray(70000, 'x') + "\xff\xfe</a>",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.left(80).constData());
+        const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(bytes);
+        const XmlStream::Result read = XmlStream::read(bytes, QString(), [](const xmlNode &, int) { return true; });
+        EXPECT_EQ(read.wellFormed, parsed.document != nullptr) << qPrintable(read.error) << qPrintable(parsed.error);
+        EXPECT_EQ(read.error, parsed.error);
+        EXPECT_FALSE(read.stopped);
+    }
+}
+
+TEST(XmlStreamTest, TreeOverItsBudgetIsRefused)
+{
+    const QByteArray small = "<r>" + QByteArray("<a><b>1</b><c>x</c></a>").repeated(100) + "</r>";
+    const QByteArray large = "<r>" + QByteArray("<a><b>1</b><c>x</c></a>").repeated(100000) + "</r>";
+    constexpr qint64 kBudget = 1024 * 1024;
+    const XmlDocument::ParseResult fits = XmlDocument::fromBytes(small, QString(), kBudget);
+    EXPECT_TRUE(fits.document) << qPrintable(fits.error);
+    // 2.4 MB of text, a tree many times that.
+    const XmlDocument::ParseResult refused = XmlDocument::fromBytes(large, QString(), kBudget);
+    EXPECT_FALSE(refused.document);
+    EXPECT_EQ(refused.error, QStringLiteral("Il documento è troppo grande"));
+    // Streamed, it needs no such room.
+    EXPECT_TRUE(XmlStream::read(large, QString(), [](const xmlNode &, int) { return true; }).wellFormed);
+}
+
+} // namespace

@@ -1,26 +1,45 @@
 // Memory on large XML files, measured the way the user meets it: the peak resident size
-// (VmHWM) of a process of its own that opens one file the way the viewer does, or imports a
-// folder, above that process's peak before it starts. The files are 95 MB of small elements,
+// (VmHWM) of the program, its main window open on the manual, while it opens one file through
+// the main window's "Carica fattura" or imports a folder through the preferences' "Aggiorna
+// database", above its peak before. The files are 95 MB of small elements,
 // "<a><b>1</b><c>x</c></a>" over and over, whose whole tree would take some 35 times that.
+// The view's pages are drawn by a process of the web engine's own, which the peak leaves out.
 //
 // Each case runs in a child: this same program, running only the disabled test below, told
-// what to do through the environment.
+// what to do through the environment. It answers with its peaks and what its windows said.
 
-#include "archive/ImportWorker.h"
-#include "browser/InvoiceDecoder.h"
-#include "browser/InvoicePage.h"
-#include "browser/Stylesheets.h"
+#include "app/Pictures.h"
+#include "app/PreferencesModule.h"
+#include "app/messageWindow.h"
+#include "archive/preferenzeWindow.h"
+#include "browser/mainWindow.h"
+#include "platform/DialogSeam.h"
+#include "tests/support/AppOutput.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/InvoiceBuilder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WorkingFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+// Readable failure output for texts.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -57,12 +76,16 @@ void writeLargeXml(const QString &path, const QByteArray &root)
     file.write("</" + root + ">");
 }
 
+// What the child's windows said: the message window's three texts, or "shown" and the
+// file's name when the invoice is on show.
 struct ChildOutcome {
     bool ran = false;
     qint64 idleKilobytes = 0;
     qint64 aboveIdleKilobytes = 0;
-    QString result;
+    QStringList said;
 };
+
+const QString kShown = QStringLiteral("shown");
 
 ChildOutcome runChild(const char *which, const QString &path)
 {
@@ -71,38 +94,41 @@ ChildOutcome runChild(const char *which, const QString &path)
     environment.insert(QString::fromLatin1(kChildCase), QString::fromLatin1(which));
     environment.insert(QString::fromLatin1(kChildPath), path);
     child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=*DISABLED_Child")});
     child.waitForFinished(-1);
     ChildOutcome outcome;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    const QByteArray output = child.readAllStandardOutput();
+    for (const QByteArray &line : output.split('\n')) {
         if (!line.startsWith("PEAK "))
             continue;
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 4)
+        if (fields.size() < 3)
             break;
-        outcome.ran = child.exitCode() == 0;
+        outcome.ran = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
         outcome.idleKilobytes = fields.at(1).toLongLong();
         outcome.aboveIdleKilobytes = fields.at(2).toLongLong() - outcome.idleKilobytes;
-        outcome.result = QString::fromUtf8(line.mid(fields.at(0).size() + fields.at(1).size() + fields.at(2).size() + 3));
+        for (const QByteArray &said : fields.mid(3))
+            outcome.said.append(QString::fromUtf8(QByteArray::fromPercentEncoding(said)));
     }
     std::printf("%s: idle %lld KiB, +%lld KiB (%s)\n", which, static_cast<long long>(outcome.idleKilobytes),
-                static_cast<long long>(outcome.aboveIdleKilobytes), qPrintable(outcome.result));
+                static_cast<long long>(outcome.aboveIdleKilobytes),
+                qPrintable(outcome.said.join(QStringLiteral(" | ")).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"))));
+    if (!outcome.ran)
+        std::printf("%s\n", output.constData());
     return outcome;
 }
 
-const char *outcomeName(InvoiceDecoder::Outcome outcome)
+const QString kLoadPlace = QStringLiteral("Locazione:mainWindow.caricaSingolaFatturaConFolderItem");
+const QString kImportPlace = QStringLiteral("Locazione:preferenzeWindow.thread_importaFatture.Run");
+
+QStringList importFailureNaming(const QString &name)
 {
-    switch (outcome) {
-    case InvoiceDecoder::Outcome::XmlInvoice:
-        return "invoice";
-    case InvoiceDecoder::Outcome::XmlUnreadable:
-        return "unreadable";
-    case InvoiceDecoder::Outcome::XmlNotInvoice:
-        return "not-invoice";
-    default:
-        return "other";
-    }
+    return {QStringLiteral("Non riesco a caricare una fattura!"), kImportPlace,
+            QStringLiteral("Il file '%1' non è di tipo fattura\r\nIl programma non ha terminato la scansione e non è "
+                           "riuscito a creare un database utilizzabile")
+                .arg(name)};
 }
 
 class LargeXmlMemoryTest : public ::testing::Test
@@ -120,7 +146,8 @@ TEST_F(LargeXmlMemoryTest, ViewerRefusesALargeFileThatIsNoInvoiceWithoutItsTree)
     writeLargeXml(path(QStringLiteral("grande.xml")), "r");
     const ChildOutcome outcome = runChild("viewer", path(QStringLiteral("grande.xml")));
     ASSERT_TRUE(outcome.ran);
-    EXPECT_EQ(outcome.result, QStringLiteral("not-invoice"));
+    EXPECT_EQ(outcome.said, (QStringList{QStringLiteral("Non riesco a caricare il file"), kLoadPlace,
+                                         QStringLiteral("Questo è un file XML ma non una fattura elettronica")}));
     EXPECT_LE(outcome.aboveIdleKilobytes, 1 * kKilobytesPerGigabyte);
 }
 
@@ -129,8 +156,11 @@ TEST_F(LargeXmlMemoryTest, ViewerShowsOrRefusesALargeFileUnderAnInvoiceRootWithi
     writeLargeXml(path(QStringLiteral("grande.xml")), "FatturaElettronica");
     const ChildOutcome outcome = runChild("viewer", path(QStringLiteral("grande.xml")));
     ASSERT_TRUE(outcome.ran);
-    EXPECT_TRUE(outcome.result == QStringLiteral("invoice") || outcome.result == QStringLiteral("unreadable"))
-        << outcome.result.toStdString();
+    const QStringList refused = {QStringLiteral("Eccezione sollevata!"), kLoadPlace,
+                                 QStringLiteral("Non riesco a caricare la fattura: grande.xml\r\n"
+                                                "È per caso stata spostata dalla directory di lavoro?")};
+    const QStringList shown = {kShown, QStringLiteral("grande.xml")};
+    EXPECT_TRUE(outcome.said == refused || outcome.said == shown) << outcome.said.join(QLatin1Char('|')).toStdString();
     EXPECT_LE(outcome.aboveIdleKilobytes, 2 * kKilobytesPerGigabyte);
 }
 
@@ -147,35 +177,74 @@ TEST_F(LargeXmlMemoryTest, ImportOfAFolderWithTwoLargeFilesFailsNamingOne)
     writeLargeXml(folder + QStringLiteral("/b-grande-2.xml"), "FatturaElettronica");
     const ChildOutcome outcome = runChild("import", folder);
     ASSERT_TRUE(outcome.ran);
-    EXPECT_TRUE(outcome.result == QStringLiteral("b-grande-1.xml") || outcome.result == QStringLiteral("b-grande-2.xml"))
-        << outcome.result.toStdString();
+    EXPECT_TRUE(outcome.said == importFailureNaming(QStringLiteral("b-grande-1.xml"))
+                || outcome.said == importFailureNaming(QStringLiteral("b-grande-2.xml")))
+        << outcome.said.join(QLatin1Char('|')).toStdString();
     EXPECT_LE(outcome.aboveIdleKilobytes, 1 * kKilobytesPerGigabyte);
 }
 
-// The child's part: one case, then a line "PEAK <idle> <after> <result>".
+// What the message window on show says, or nothing.
+QStringList shownMessage()
+{
+    const messageWindow *box = messageWindow::existing();
+    if (!box || !box->isVisible())
+        return {};
+    return {box->gui_cosaErrore()->text(), box->gui_doveErrore()->text(), box->gui_spiegaErrore()->text()};
+}
+
+// The child's part: the program as the user starts it, in a working folder of its own with
+// the staged manual and an empty archive; then one case, and a line
+// "PEAK <idle> <after> <what was said, each text percent-encoded>".
 TEST(LargeXmlMemoryChild, DISABLED_Child)
 {
     const QByteArray which = qgetenv(kChildCase);
     const QString path = qEnvironmentVariable(kChildPath);
     ASSERT_FALSE(which.isEmpty());
+    const QDir run(TestPaths::runDir());
+    ASSERT_TRUE(run.exists(QStringLiteral("Manuale/index.htm"))) << run.path().toStdString();
+    WorkingFolder folder;
+    ASSERT_TRUE(QFile::link(run.filePath(QStringLiteral("Manuale")), folder.filePath(QStringLiteral("Manuale"))));
+    makeArchive(folder, QString());
+    Pictures::setFolder(run.filePath(QStringLiteral("resources")));
+    PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QString());
+
+    mainWindow *window = mainWindow::instance();
+    QWebEngineView *view = window->HTMLVisore();
+    ASSERT_TRUE(waitFor([view] { return view->title() == QStringLiteral("La Carteggiaria - Manuale"); }))
+        << view->title().toStdString();
+    const QUrl manual = view->url();
     const qint64 idle = peakKilobytes();
-    QString result;
+
+    QStringList said;
     if (which == "viewer") {
-        const InvoiceDecoder::Result decoded = InvoiceDecoder::decodeFile(path);
-        result = QString::fromLatin1(outcomeName(decoded.outcome));
-        // An invoice is shown: rendered with the first stylesheet, as a load does.
-        if (decoded.document) {
-            InvoicePage page;
-            page.render(*decoded.document, Stylesheets::text(QStringLiteral("Standard")));
+        int loads = 0;
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [&loads](bool) { ++loads; });
+        // As the user picks it in the open-file dialog of "Carica fattura".
+        DialogSeam::setNextFileName(path);
+        window->gui_caricaftt()->click();
+        said = shownMessage();
+        if (said.isEmpty() && !window->gui_filename()->text().isEmpty()) {
+            EXPECT_TRUE(waitFor([&] { return loads > 0 && view->url() != manual; }, 120000));
+            said = QStringList{kShown, window->gui_filename()->text()};
         }
     } else {
-        ImportWorker worker([](const QStringList &) {});
-        worker.thread_importaFatture_Run(path);
-        const ImportReport report = worker.report();
-        result = report.tuttoImportatoCorrettamente ? QStringLiteral("imported") : report.fileSbagliato;
+        preferenzeWindow *preferences = preferenzeWindow::instance();
+        preferences->gui_directoryDiLavoro()->setPlainText(path);
+        preferences->gui_aggiornaDirectory()->click();
+        EXPECT_TRUE(waitFor([] { return !shownMessage().isEmpty(); }, 300000));
+        said = shownMessage();
+        EXPECT_TRUE(waitFor([preferences] { return !preferences->thread_importaFatture()->isRunning(); }));
+        delete preferences;
     }
-    std::printf("PEAK %lld %lld %s\n", static_cast<long long>(idle), static_cast<long long>(peakKilobytes()),
-                qPrintable(result));
+    const qint64 after = peakKilobytes();
+    QByteArray line = "PEAK " + QByteArray::number(idle) + ' ' + QByteArray::number(after);
+    for (const QString &text : said)
+        line += ' ' + text.toUtf8().toPercentEncoding();
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+
+    dismissMessageWindow();
+    delete mainWindow::existing();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -94,7 +95,6 @@ ChildOutcome runChild(const char *which, const QString &path)
     environment.insert(QString::fromLatin1(kChildCase), QString::fromLatin1(which));
     environment.insert(QString::fromLatin1(kChildPath), path);
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=*DISABLED_Child")});
     child.waitForFinished(-1);
@@ -115,8 +115,9 @@ ChildOutcome runChild(const char *which, const QString &path)
     std::printf("%s: idle %lld KiB, +%lld KiB (%s)\n", which, static_cast<long long>(outcome.idleKilobytes),
                 static_cast<long long>(outcome.aboveIdleKilobytes),
                 qPrintable(outcome.said.join(QStringLiteral(" | ")).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"))));
+    // The child's log lines and Qt's words, only when they may tell why it failed.
     if (!outcome.ran)
-        std::printf("%s\n", output.constData());
+        std::printf("%s\n%s\n", output.constData(), child.readAllStandardError().constData());
     return outcome;
 }
 
@@ -192,7 +193,7 @@ QStringList shownMessage()
     return {box->gui_cosaErrore()->text(), box->gui_doveErrore()->text(), box->gui_spiegaErrore()->text()};
 }
 
-// The child's part: the program as the user starts it, in a working folder of its own with
+// The child's part: the program as the user starts it, in a current folder of its own with
 // the staged manual and an empty archive; then one case, and a line
 // "PEAK <idle> <after> <what was said, each text percent-encoded>".
 TEST(LargeXmlMemoryChild, DISABLED_Child)
@@ -206,7 +207,9 @@ TEST(LargeXmlMemoryChild, DISABLED_Child)
     ASSERT_TRUE(QFile::link(run.filePath(QStringLiteral("Manuale")), folder.filePath(QStringLiteral("Manuale"))));
     makeArchive(folder, QString());
     Pictures::setFolder(run.filePath(QStringLiteral("resources")));
-    PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"), QString());
+    // A user who has chosen a working folder: the one holding the file, or the one to import.
+    PreferencesModule::Preferences()->Set(QStringLiteral("dirLavoro"),
+                                          which == "viewer" ? QFileInfo(path).absolutePath() : path);
 
     mainWindow *window = mainWindow::instance();
     QWebEngineView *view = window->HTMLVisore();

@@ -1,5 +1,7 @@
 #include "platform/MinimumWithinScreen.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QScreen>
@@ -8,6 +10,15 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Long enough for a window manager on a busy machine to have given its whole answer; a user
+// does not take hold of a window that soon after asking for it.
+constexpr std::chrono::milliseconds kRestoring{2000};
+
+} // namespace
 
 MinimumWithinScreen::MinimumWithinScreen(QWidget *window, QWidget *content, QSize minimum)
     : QObject(window)
@@ -15,6 +26,14 @@ MinimumWithinScreen::MinimumWithinScreen(QWidget *window, QWidget *content, QSiz
     , m_content(content)
     , m_minimum(minimum)
 {
+    m_check.setSingleShot(true);
+    m_check.setInterval(0);
+    connect(&m_check, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
+    // The frame's extents come with no event of their own: the last look catches a window left
+    // where it stood with only its frame grown.
+    m_lastCheck.setSingleShot(true);
+    m_lastCheck.setInterval(kRestoring);
+    connect(&m_lastCheck, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
     window->installEventFilter(this);
 }
 
@@ -26,19 +45,23 @@ void MinimumWithinScreen::install(QWidget *window, QWidget *content, QSize minim
 bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
+        apply();
+        if (!m_restoring.hasExpired())
+            m_check.start();
+        break;
+    case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         apply();
         break;
     case QEvent::WindowStateChange: {
-        // The earlier place the window manager gives back comes in events of their own, which
-        // run first.
         const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
         if ((static_cast<QWindowStateChangeEvent *>(event)->oldState() & filling)
             && m_window->windowState() == Qt::WindowNoState) {
-            QTimer::singleShot(0, this, &MinimumWithinScreen::bringWithinScreen);
+            m_restoring.setRemainingTime(kRestoring);
+            m_check.start();
+            m_lastCheck.start();
         }
         break;
     }
@@ -61,7 +84,7 @@ void MinimumWithinScreen::apply()
     }
     // Around the content: the menu bar inside the window and the frame the window manager
     // draws, known once the window manager has taken the window in.
-    const QSize around = m_window->frameGeometry().size() - m_content->size();
+    const QSize around = WindowFrame::of(m_window).size() - m_content->size();
     const QSize room = screen->availableGeometry().size() - around;
     const QSize minimum = m_minimum.boundedTo(room.expandedTo(QSize(0, 0)));
     if (m_content->minimumSize() != minimum)
@@ -74,7 +97,7 @@ void MinimumWithinScreen::bringWithinScreen()
     if (!screen || m_window->windowState() != Qt::WindowNoState)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = WindowFrame::of(m_window);
     if (area.contains(frame))
         return;
     const QSize around = frame.size() - m_window->size();
@@ -85,8 +108,12 @@ void MinimumWithinScreen::bringWithinScreen()
     apply();
     if (QLayout *layout = m_window->layout())
         layout->activate();
+    const QPoint frameAt(
+        std::clamp(frame.x(), area.x(), std::max(area.x(), area.x() + area.width() - frameSize.width())),
+        std::clamp(frame.y(), area.y(), std::max(area.y(), area.y() + area.height() - frameSize.height())));
     m_window->resize(size);
-    // The position a window is moved to is its frame's.
-    m_window->move(std::clamp(frame.x(), area.x(), std::max(area.x(), area.x() + area.width() - frameSize.width())),
-                   std::clamp(frame.y(), area.y(), std::max(area.y(), area.y() + area.height() - frameSize.height())));
+    // Qt places a window by its frame's corner, with the extents it holds, which may still be
+    // those of the maximised frame: the window's own corner is where it must stand.
+    const QPoint ownCorner = frameAt + (m_window->geometry().topLeft() - frame.topLeft());
+    m_window->move(ownCorner - (m_window->geometry().topLeft() - m_window->frameGeometry().topLeft()));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 
 class QWidget;
 
@@ -12,7 +14,10 @@ class QWidget;
 // up out of reach. Where the minimum fits, frame and menu bar included, it holds as asked;
 // elsewhere it gives way just enough for the whole window to fit. Taken out of the maximised
 // state, the window comes back where it stood before, which on a small screen may run past the
-// screen's edge: it is then made to fit as well.
+// screen's edge: it is then made to fit as well. The window manager gives the earlier place
+// back in pieces (the state, the frame's extents, the place and the size), not always within
+// one turn of the event loop, so the window is checked again as each piece comes, for a
+// moment after the state changed.
 class MinimumWithinScreen : public QObject
 {
 public:
@@ -34,4 +39,9 @@ private:
     QWidget *m_window;
     QPointer<QWidget> m_content;
     QSize m_minimum;
+    // Until it expires, every move or resize of the window is one more piece of the window
+    // manager's answer to leaving the maximised state.
+    QDeadlineTimer m_restoring;
+    QTimer m_check;
+    QTimer m_lastCheck;
 };

@@ -187,8 +187,7 @@ xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
 }
 
 // A client message to the root window about the window, as a task bar or pager sends it.
-void askWindowManager(unsigned long long window, const char *type, std::initializer_list<const char *> atoms,
-                      uint32_t first)
+void askWindowManager(unsigned long long window, const char *type, std::initializer_list<uint32_t> data)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
@@ -201,14 +200,24 @@ void askWindowManager(unsigned long long window, const char *type, std::initiali
     event.type = atomNamed(connection, type);
     if (event.type == XCB_ATOM_NONE)
         return;
-    event.data.data32[0] = first;
-    int slot = 1;
-    for (const char *name : atoms)
-        event.data.data32[slot++] = atomNamed(connection, name);
+    int slot = 0;
+    for (uint32_t value : data)
+        event.data.data32[slot++] = value;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
+}
+
+// EWMH: remove (0) or add (1) both maximised states.
+void askMaximised(unsigned long long window, uint32_t add)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    askWindowManager(window, "_NET_WM_STATE",
+                     {add, atomNamed(x11->connection(), "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      atomNamed(x11->connection(), "_NET_WM_STATE_MAXIMIZED_HORZ")});
 }
 
 } // namespace
@@ -216,11 +225,35 @@ void askWindowManager(unsigned long long window, const char *type, std::initiali
 void DesktopSession::minimise(unsigned long long window)
 {
     // ICCCM: the iconic state (3).
-    askWindowManager(window, "WM_CHANGE_STATE", {}, 3);
+    askWindowManager(window, "WM_CHANGE_STATE", {3});
 }
 
 void DesktopSession::unmaximise(unsigned long long window)
 {
-    // EWMH: remove (0) both maximised states.
-    askWindowManager(window, "_NET_WM_STATE", {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, 0);
+    askMaximised(window, 0);
+}
+
+void DesktopSession::maximise(unsigned long long window)
+{
+    askMaximised(window, 1);
+}
+
+void DesktopSession::place(unsigned long long window, QRect geometry)
+{
+    // EWMH: static gravity (10), so the place is the window's own corner; x, y, width and
+    // height given (bits 8 to 11); from a pager (2 in bits 12 to 15).
+    const uint32_t flags = 10 | (0xFu << 8) | (2u << 12);
+    askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                     {flags, static_cast<uint32_t>(geometry.x()), static_cast<uint32_t>(geometry.y()),
+                      static_cast<uint32_t>(geometry.width()), static_cast<uint32_t>(geometry.height())});
+}
+
+QMargins DesktopSession::frameExtents(unsigned long long window)
+{
+    // xprop writes it as "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom.
+    const QStringList values = property(window, "_NET_FRAME_EXTENTS").split(QLatin1Char(','));
+    if (values.size() != 4)
+        return QMargins();
+    return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
+                    values[3].trimmed().toInt());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,12 @@ public:
     // Asks the window manager to take the window out of the maximised state, the way its
     // title-bar box or a double click on the title bar does.
     static void unmaximise(unsigned long long window);
+    static void maximise(unsigned long long window);
+    // Asks the window manager to give the window this place and size, its own corner and size
+    // without the frame, the way a pager does.
+    static void place(unsigned long long window, QRect geometry);
+    // The frame the window manager draws around the window, as it says (_NET_FRAME_EXTENTS).
+    static QMargins frameExtents(unsigned long long window);
 
 private:
     pid_t m_server = 0;

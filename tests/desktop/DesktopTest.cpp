@@ -352,30 +352,64 @@ TEST_F(DesktopTest, QtsOwnDialogsStayOnScreenWithTheMainWindow)
     }
 }
 
+// Where the window stands, frame included, as the window manager says: Qt reads the frame again
+// only once the window has been moved or resized.
+QRect frameOnScreen(QWidget *window)
+{
+    return window->geometry().marginsAdded(DesktopSession::frameExtents(window->winId()));
+}
+
 // Un-maximised through the window manager, as its title-bar box does, the window lies within
 // the screen, its title-bar boxes and the File menu within reach; where the screen has room
-// for the layout, the window keeps the layout's size.
+// for the layout, the window keeps the layout's size. The window manager's answer may come in
+// pieces, not all within one turn of the program's event loop: a place given a moment late is
+// made to fit as well, whether it is the earlier one of the layout's size or the maximised
+// window's own, now with the frame of a window that is not maximised.
 TEST_F(DesktopTest, TheRestoredMainWindowLiesWithinTheScreen)
 {
     REQUIRE_DESKTOP();
     mainWindow *window = mainWindow::instance();
     ASSERT_TRUE(isSettled(window));
     ASSERT_TRUE(waitFor([window] { return isMaximised(window); }, 5000));
-    DesktopSession::unmaximise(window->winId());
-    ASSERT_TRUE(waitFor([window] { return !isMaximised(window); }, 5000));
-    QTest::qWait(1000);
+    const QRect area = availableArea();
+    const QRect maximised = window->geometry();
+    struct Case {
+        const char *name;
+        std::optional<QRect> late;
+    };
+    const Case cases[] = {
+        {"at once", std::nullopt},
+        {"late, the layout's size", QRect(area.x() - 42, area.y() + 95, 1366, 569)},
+        {"late, the maximised place", maximised},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        if (!isMaximised(window)) {
+            DesktopSession::maximise(window->winId());
+            ASSERT_TRUE(waitFor([window] { return isMaximised(window) && window->isMaximized(); }, 5000));
+            QTest::qWait(500);
+        }
+        DesktopSession::unmaximise(window->winId());
+        ASSERT_TRUE(waitFor([window] { return !isMaximised(window) && !window->isMaximized(); }, 5000));
+        if (test.late) {
+            QTest::qWait(300);
+            DesktopSession::place(window->winId(), *test.late);
+        }
+        // Past the moment in which the program takes a place as the window manager's answer.
+        QTest::qWait(3000);
 
-    const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(availableArea().contains(frame))
-        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    QMenuBar *bar = window->menuBar();
-    QAction *file = bar->actions().value(0);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->text(), QStringLiteral("&File"));
-    const QRect fileTitle = bar->actionGeometry(file);
-    EXPECT_TRUE(availableArea().contains(QRect(bar->mapToGlobal(fileTitle.topLeft()), fileTitle.size())));
-    if (availableArea().width() >= 1600 && availableArea().height() >= 900) {
-        EXPECT_EQ(window->centralWidget()->size(), QSize(1366, 550));
+        const QRect frame = frameOnScreen(window);
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        QMenuBar *bar = window->menuBar();
+        QAction *file = bar->actions().value(0);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->text(), QStringLiteral("&File"));
+        const QRect fileTitle = bar->actionGeometry(file);
+        EXPECT_TRUE(area.contains(QRect(bar->mapToGlobal(fileTitle.topLeft()), fileTitle.size())));
+        if (area.width() >= 1600 && area.height() >= 900 && !test.late) {
+            EXPECT_EQ(window->centralWidget()->size(), QSize(1366, 550));
+        }
     }
     window->close();
     dismissMessageWindow();

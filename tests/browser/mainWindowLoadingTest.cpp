@@ -462,6 +462,8 @@ TEST_F(MainWindowLoadingTest, EachFileLeadsToItsMessagesLogLinesAndState)
 TEST_F(MainWindowLoadingTest, AnOddFileNameShowsReadablyAndLogsOnOneLine)
 {
     const QByteArray native = QFile::encodeName(m_folder.path()) + "/fattura\xe8\nFINTA.xml";
+    // Qt cannot name the file to remove it with the folder: its name is no UTF-8.
+    const std::unique_ptr<const char, int (*)(const char *)> removed(native.constData(), &::unlink);
     {
         const QByteArray bytes = invoice();
         std::ofstream file(native.toStdString(), std::ios::binary);

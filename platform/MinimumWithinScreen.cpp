@@ -31,9 +31,9 @@ MinimumWithinScreen::MinimumWithinScreen(QWidget *window, QWidget *content, QSiz
     connect(&m_check, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
     // The frame's extents come with no event of their own: the last look catches a window left
     // where it stood with only its frame grown.
-    m_lastCheck.setSingleShot(true);
-    m_lastCheck.setInterval(kRestoring);
-    connect(&m_lastCheck, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
+    m_restoring.setSingleShot(true);
+    m_restoring.setInterval(kRestoring);
+    connect(&m_restoring, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
     window->installEventFilter(this);
 }
 
@@ -48,7 +48,7 @@ bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
         apply();
-        if (!m_restoring.hasExpired())
+        if (m_restoring.isActive())
             m_check.start();
         break;
     case QEvent::Show:
@@ -59,9 +59,8 @@ bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
         const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
         if ((static_cast<QWindowStateChangeEvent *>(event)->oldState() & filling)
             && m_window->windowState() == Qt::WindowNoState) {
-            m_restoring.setRemainingTime(kRestoring);
             m_check.start();
-            m_lastCheck.start();
+            m_restoring.start();
         }
         break;
     }
@@ -71,7 +70,7 @@ bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void MinimumWithinScreen::apply()
+void MinimumWithinScreen::apply(std::optional<QRect> frame)
 {
     if (!m_content)
         return;
@@ -84,7 +83,7 @@ void MinimumWithinScreen::apply()
     }
     // Around the content: the menu bar inside the window and the frame the window manager
     // draws, known once the window manager has taken the window in.
-    const QSize around = WindowFrame::of(m_window).size() - m_content->size();
+    const QSize around = frame.value_or(m_window->frameGeometry()).size() - m_content->size();
     const QSize room = screen->availableGeometry().size() - around;
     const QSize minimum = m_minimum.boundedTo(room.expandedTo(QSize(0, 0)));
     if (m_content->minimumSize() != minimum)
@@ -105,7 +104,7 @@ void MinimumWithinScreen::bringWithinScreen()
     const QSize frameSize = size + around;
     // The window's own minimum follows the content's, now given for the frame the window has
     // out of the maximised state, only once its layout has taken it in.
-    apply();
+    apply(frame);
     if (QLayout *layout = m_window->layout())
         layout->activate();
     const QPoint frameAt(

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
+
+#include <optional>
 
 class QWidget;
 
@@ -32,16 +34,17 @@ protected:
 private:
     MinimumWithinScreen(QWidget *window, QWidget *content, QSize minimum);
 
-    void apply();
+    // `frame` is where the window stands, frame included; Qt's own idea of it unless given.
+    void apply(std::optional<QRect> frame = std::nullopt);
     // Shrinks and moves the window, frame included, into its screen's area for windows.
     void bringWithinScreen();
 
     QWidget *m_window;
     QPointer<QWidget> m_content;
     QSize m_minimum;
-    // Until it expires, every move or resize of the window is one more piece of the window
-    // manager's answer to leaving the maximised state.
-    QDeadlineTimer m_restoring;
     QTimer m_check;
-    QTimer m_lastCheck;
+    // Runs for a moment after the window left the maximised state: while it does, every move
+    // or resize is one more piece of the window manager's answer, and at its end the window is
+    // looked at once more.
+    QTimer m_restoring;
 };

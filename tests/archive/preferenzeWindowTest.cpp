@@ -845,7 +845,11 @@ TEST_F(PreferenzeWindowTest, VersionCheckEndsWithinItsLimitsWhenTheNameServerIsS
                 for (const QByteArray &field : line.split(' ').mid(1))
                     said.append(QString::fromUtf8(QByteArray::fromPercentEncoding(field)));
         }
-        ASSERT_EQ(said.size(), 3) << child.readAllStandardError().toStdString();
+        // A lookup left behind must not keep the child from ending cleanly, sanitizers included.
+        const std::string errors = child.readAllStandardError().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(child.exitCode(), 0) << errors;
+        ASSERT_EQ(said.size(), 3) << errors;
         EXPECT_GT(nameServer.takeQueries(), 0) << "the name was never asked of the name server";
         const std::chrono::milliseconds took(said.at(0).toLongLong());
         EXPECT_GE(took, c.end - 100ms);

@@ -52,7 +52,6 @@ struct Exchange {
     bool headWhole = false;
     // The final head came whole, but its status wants no body read (a redirect).
     bool bodyRefused = false;
-    bool bodyFull = false;
     QByteArray body;
 };
 
@@ -86,17 +85,34 @@ bool takeLength(Exchange &exchange, const QByteArray &value)
     return true;
 }
 
+// The code of a status line such as "HTTP/1.1 200 OK" or "HTTP/1.0 404": the version, one
+// space, three digits, then a space or the end. libcurl 7.88 also lets through lines that only
+// look like one ("http/1.1 200 OK", "HTTP/a.b 200 OK", "HTTP/1.1 200OK"); they are no HTTP, and
+// give nothing.
+std::optional<int> statusCode(const QByteArray &line)
+{
+    if (!line.startsWith("HTTP/1.1 ") && !line.startsWith("HTTP/1.0 "))
+        return std::nullopt;
+    const QByteArray code = line.mid(9, 3);
+    if (code.size() != 3 || !std::all_of(code.cbegin(), code.cend(), isDigit) || (line.size() > 12 && line.at(12) != ' '))
+        return std::nullopt;
+    return code.toInt();
+}
+
 // False refuses the answer.
 bool readHeadLine(Exchange &exchange, const QByteArray &text)
 {
     const QByteArray line = withoutLineEnd(text);
     switch (exchange.expecting) {
-    case Exchange::Expecting::StatusLine:
+    case Exchange::Expecting::StatusLine: {
+        const std::optional<int> status = statusCode(line);
+        if (!status)
+            return false;
         exchange.expecting = Exchange::Expecting::Field;
         exchange.length.reset();
-        // libcurl has checked the line: "HTTP/1.1 200 OK".
-        exchange.status = line.mid(9, 3).toInt();
+        exchange.status = *status;
         return true;
+    }
     case Exchange::Expecting::Field:
         break;
     case Exchange::Expecting::Trailer:
@@ -127,8 +143,8 @@ size_t onHeadLine(char *data, size_t size, size_t count, void *context)
     return readHeadLine(*exchange, QByteArray::fromRawData(data, static_cast<qsizetype>(bytes))) ? bytes : 0;
 }
 
-// Answering fewer bytes than given ends the request: at the body's limit, and at once when
-// the status wants no body.
+// Answering fewer bytes than given ends the request: at once when the status wants no body,
+// and as a failure when the body runs past its limit, since a longer body is not the one asked for.
 size_t onBody(char *data, size_t size, size_t count, void *context)
 {
     auto *exchange = static_cast<Exchange *>(context);
@@ -138,11 +154,9 @@ size_t onBody(char *data, size_t size, size_t count, void *context)
         exchange->bodyRefused = true;
         return 0;
     }
-    exchange->body.append(data, static_cast<qsizetype>(std::min<qint64>(static_cast<qint64>(bytes), exchange->maxBytes - exchange->body.size())));
-    if (exchange->body.size() >= exchange->maxBytes) {
-        exchange->bodyFull = true;
+    if (static_cast<qint64>(bytes) > exchange->maxBytes - exchange->body.size())
         return 0;
-    }
+    exchange->body.append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }
 
@@ -229,7 +243,14 @@ std::optional<QByteArray> request(const QUrl &url, bool headOnly, HttpClient::Li
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(easy.get(), CURLOPT_NOBODY, headOnly ? 1L : 0L);
+    // Making the connection takes in the name lookup: all of it is time without data.
     curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, milliseconds(limits.silence));
+    // A lookup runs on a thread of libcurl's, inside the system's resolver, which nothing can
+    // stop: a name server that never answers holds it for as long as resolv.conf allows (a
+    // minute and more). At a time-out libcurl would wait for it all the same before giving the
+    // request up; told this, it leaves the thread behind to end by itself, which frees what it
+    // holds when the resolver gives up.
+    curl_easy_setopt(easy.get(), CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, onHeadLine);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, onProgress);
@@ -250,7 +271,7 @@ std::optional<QByteArray> request(const QUrl &url, bool headOnly, HttpClient::Li
         curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &exchange);
         curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &exchange);
         const CURLcode result = curl_easy_perform(easy.get());
-        const bool stoppedHere = result == CURLE_WRITE_ERROR && (exchange.bodyFull || exchange.bodyRefused);
+        const bool stoppedHere = result == CURLE_WRITE_ERROR && exchange.bodyRefused;
         if (!exchange.headWhole || (result != CURLE_OK && !stoppedHere))
             return std::nullopt;
         if (headOnly)

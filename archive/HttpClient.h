@@ -14,7 +14,8 @@
 // name for the address, as plain requests, never through a tunnel. The status line and
 // headers are read no further than a few KiB, the body no further than the caller says;
 // whatever way a request ends, its connection is closed and its buffers freed before the
-// call returns.
+// call returns. The limits hold for the name lookup too: one that a silent name server still
+// holds when they run out is left to end by itself, in the background.
 // GUI thread (or any thread with an event loop).
 class HttpClient
 {
@@ -29,9 +30,9 @@ public:
     // True when the server sent its response headers (any status) to a HEAD request.
     static bool getHeaders(const QUrl &url, Limits limits);
 
-    // The body of a GET answered with status 200, cut at maxBytes; nothing when the request
-    // failed, timed out or was answered with any other status. A redirect is followed only
-    // within the same server (scheme, host and port), five times at most; one to another
-    // server is a failure.
+    // The body of a GET answered with status 200; nothing when the request failed, timed out,
+    // was answered with any other status or with no HTTP at all, or when the body runs past
+    // maxBytes. A redirect is followed only within the same server (scheme, host and port),
+    // five times at most; one to another server is a failure.
     static std::optional<QByteArray> get(const QUrl &url, Limits limits, qint64 maxBytes);
 };

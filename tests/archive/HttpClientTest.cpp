@@ -55,6 +55,14 @@ TEST(HttpClientTest, BodyInEachFraming)
         {"a chunk longer than its size", kHead + "Transfer-Encoding: chunked\r\n\r\n2\r\n1.2\r\n0\r\n\r\n", std::nullopt},
         {"status 2000", "HTTP/1.1 2000 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
         {"version HTTP/1.x", "HTTP/1.x 200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"a status line in lower case", "http/1.1 200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"version HTTP/a.b", "HTTP/a.b 200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"a code run into its reason", "HTTP/1.1 200OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"two spaces before the code", "HTTP/1.1  200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"a space before the status line", " HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"version HTTP/1.2", "HTTP/1.2 200 OK\r\nContent-Length: 3\r\n\r\n1.2", std::nullopt},
+        {"no reason after the code", "HTTP/1.1 200\r\nContent-Length: 3\r\n\r\n1.2", "1.2"},
+        {"an interim answer in lower case", "http/1.1 100 Continue\r\n\r\n" + kHead + "Content-Length: 3\r\n\r\n1.2", std::nullopt},
     };
     LoopbackHttpServer server;
     for (const auto &c : cases) {
@@ -64,7 +72,9 @@ TEST(HttpClientTest, BodyInEachFraming)
     }
 }
 
-TEST(HttpClientTest, BodyIsCutAtItsLimitInEachFraming)
+// A body longer than the caller's limit is not the one asked for: it is refused, in each
+// framing, and a body without end is left as soon as it runs past the limit.
+TEST(HttpClientTest, BodyPastItsLimitIsRefusedInEachFraming)
 {
     const QByteArray text = QByteArray(100, 'x');
     const QByteArray answers[] = {
@@ -76,8 +86,14 @@ TEST(HttpClientTest, BodyIsCutAtItsLimitInEachFraming)
     for (const QByteArray &answer : answers) {
         SCOPED_TRACE(answer.left(60).toStdString());
         server.setRawAnswer(answer);
-        EXPECT_EQ(HttpClient::get(fileOn(server), silenceOf(5), 64), text.left(64));
+        EXPECT_EQ(HttpClient::get(fileOn(server), silenceOf(5), 100), text);
+        EXPECT_EQ(HttpClient::get(fileOn(server), silenceOf(5), 99), std::nullopt);
+        EXPECT_EQ(HttpClient::get(fileOn(server), silenceOf(5), 64), std::nullopt);
     }
+    EndlessAnswerServer endless(EndlessAnswerServer::Shape::Body);
+    EXPECT_EQ(HttpClient::get(QUrl(endless.address() + QStringLiteral("/VersioneCarteggiaria.txt")), silenceOf(30), 64 * 1024),
+              std::nullopt);
+    EXPECT_TRUE(waitFor([&endless] { return !endless.feeding(); }, 3000));
 }
 
 // Redirects within the server are followed five times at most: a sixth is a failure.
@@ -101,6 +117,9 @@ TEST(HttpClientTest, HeadersOfAnyStatus)
         EXPECT_TRUE(HttpClient::getHeaders(QUrl(server.address() + QStringLiteral("/")), silenceOf(1))) << status;
     }
     EXPECT_EQ(server.requests().value(0), QStringLiteral("HEAD / HTTP/1.1"));
+    // An answer that is no HTTP is not a head.
+    server.setRawAnswer("http/1.1 200 OK\r\nContent-Length: 5\r\n\r\n");
+    EXPECT_FALSE(HttpClient::getHeaders(QUrl(server.address() + QStringLiteral("/")), silenceOf(1)));
     EXPECT_FALSE(HttpClient::getHeaders(QUrl(QStringLiteral("http://carteggiaria.invalid/")), silenceOf(1)));
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/InvoiceBuilder.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/SilentNameServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WorkingFolder.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -553,6 +556,8 @@ TEST_F(PreferenzeWindowTest, VersionCheckAnswers)
         {"older, written with a comma", "1,0", kCurrent},
         {"nought", "0", kCurrent},
         {"markup stays text", "2 <b>grassetto</b>", kNewer + QStringLiteral("2 <b>grassetto</b>") + site},
+        {"news up to the 64 KiB limit", "2 " + QByteArray(64 * 1024 - 2, 'x'),
+         kNewer + QStringLiteral("2 ") + QString(64 * 1024 - 2, QLatin1Char('x')) + site},
     };
     preferenzeWindow *window = preferenzeWindow::instance();
     for (const auto &c : cases) {
@@ -564,12 +569,6 @@ TEST_F(PreferenzeWindowTest, VersionCheckAnswers)
         EXPECT_EQ(messageWindow::existing(), nullptr);
     }
     EXPECT_EQ(server.requests().mid(0, 2), (QStringList{QStringLiteral("HEAD / HTTP/1.1"), QStringLiteral("GET /VersioneCarteggiaria.txt HTTP/1.1")}));
-
-    // An endless answer is read no further than 64 KiB.
-    server.setAnswer(200, "2 " + QByteArray(1024 * 1024, 'x'));
-    window->gui_controllaVersione()->click();
-    EXPECT_TRUE(window->gui_labelVersione()->text().startsWith(kNewer + QStringLiteral("2 xxx"))) << window->gui_labelVersione()->text().left(200).toStdString();
-    EXPECT_LE(window->gui_labelVersione()->text().size(), 64 * 1024 + kNewer.size() + site.size());
 }
 
 // Whatever keeps the version file from being read is told as a check that could not be made,
@@ -583,7 +582,7 @@ TEST_F(PreferenzeWindowTest, VersionCheckThatCouldNotReadTheFile)
         const char *what;
         QString site; // the server's own when empty
         LoopbackHttpServer::Behaviour behaviour;
-        int status;
+        int status; // 0: the body is the whole answer, status line included
         QByteArray body;
     } cases[] = {
         {"a name that never resolves", QStringLiteral("http://carteggiaria.invalid"), LoopbackHttpServer::Behaviour::Answer, 200, "9"},
@@ -595,13 +594,21 @@ TEST_F(PreferenzeWindowTest, VersionCheckThatCouldNotReadTheFile)
         {"a body that is no number", QString(), LoopbackHttpServer::Behaviour::Answer, 200, "abc"},
         {"a page instead of the file", QString(), LoopbackHttpServer::Behaviour::Answer, 200, "<html>versione 9</html>"},
         {"an empty body", QString(), LoopbackHttpServer::Behaviour::Answer, 200, ""},
+        {"a status line in lower case", QString(), LoopbackHttpServer::Behaviour::Answer, 0,
+         "http/1.1 200 OK\r\nContent-Length: 3\r\n\r\n1,9"},
+        {"version HTTP/a.b", QString(), LoopbackHttpServer::Behaviour::Answer, 0, "HTTP/a.b 200 OK\r\nContent-Length: 3\r\n\r\n1,9"},
+        // The file holds a number and perhaps a line of news: what runs past 64 KiB is not it.
+        {"a body longer than 64 KiB", QString(), LoopbackHttpServer::Behaviour::Answer, 200, "2 " + QByteArray(1024 * 1024, 'x')},
     };
     preferenzeWindow *window = preferenzeWindow::instance();
     window->gui_labelVersione()->setText(QStringLiteral("com'era"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         qputenv("CARTEGGIARIA_SITE_URL", (c.site.isEmpty() ? server.address() : c.site).toUtf8());
-        server.setAnswer(c.status, c.body);
+        if (c.status == 0)
+            server.setRawAnswer(c.body);
+        else
+            server.setAnswer(c.status, c.body);
         server.setBehaviour(c.behaviour);
         const int logged = logLines(m_current).size();
         window->gui_controllaVersione()->click();
@@ -662,8 +669,9 @@ TEST_F(PreferenzeWindowTest, VersionCheckFollowsNoRedirectToAnotherServer)
     EXPECT_EQ(otherPort.connections(), 0);
 }
 
-// A broken server that sends header lines without end: the check gives up on it, closes the
-// connection and reads no more, whether it was the probe or the version file.
+// A broken server that sends header lines, or a body, without end: the check gives up on it,
+// closes the connection and reads no more, whether it was the probe or the version file, and
+// shows no version.
 TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
 {
     const struct {
@@ -676,8 +684,10 @@ TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
         {"probe, one endless header line", true, EndlessAnswerServer::Shape::OneLine, kOffline},
         {"version file, endless header lines", false, EndlessAnswerServer::Shape::ManyLines, kUnreadable},
         {"version file, one endless header line", false, EndlessAnswerServer::Shape::OneLine, kUnreadable},
+        {"version file, endless body", false, EndlessAnswerServer::Shape::Body, kUnreadable},
     };
     preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_labelVersione()->setText(QStringLiteral("com'era"));
     LoopbackHttpServer probe;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -686,6 +696,7 @@ TEST_F(PreferenzeWindowTest, VersionCheckClosesAnEndlessAnswer)
         qputenv("CARTEGGIARIA_SITE_URL", broken.address().toUtf8());
         window->gui_controllaVersione()->click();
         EXPECT_EQ(message().value(0), c.cosa);
+        EXPECT_EQ(window->gui_labelVersione()->text(), QStringLiteral("com'era"));
         EXPECT_EQ(broken.connections(), 1);
         EXPECT_TRUE(waitFor([&broken] { return !broken.feeding(); }, 3000))
             << "the connection is still read after the check";
@@ -772,6 +783,102 @@ TEST_F(PreferenzeWindowTest, VersionCheckEndsAtItsOverallLimitWhenTheServerIsSlo
         EXPECT_TRUE(waitFor([&slow] { return !slow.feeding(); }, 3000)) << "the connection is still read after the check";
         dismissMessageWindow();
     }
+}
+
+// A name server that never answers holds the system's resolver for as long as resolv.conf
+// allows: 10 seconds with its default options, a minute with "options timeout:30". The check's
+// limits hold for the name lookup all the same, whether the probe's name or the version file's
+// is looked up, and it ends with the same messages. Each case runs in a child, this same
+// program running only the disabled test below, whose resolver asks such a server and nothing
+// else; it tells the time the check took and what the window said.
+const char kSilentLookupCase[] = "CARTEGGIARIA_SILENT_LOOKUP_CASE";
+// A name the resolver sends to the name server: none of the names it answers by itself.
+const QString kSilentSite = QStringLiteral("http://silenzio.carteggiaria.test");
+const QString kAsItWas = QStringLiteral("com'era");
+
+struct SilentLookupCase {
+    const char *what;
+    QByteArray options; // of resolv.conf
+    bool probe;         // the probe's name is looked up, or the version file's
+    preferenzeWindow::VersionCheckLimits limits;
+    QString cosa;
+    std::chrono::milliseconds end; // the limit the check ends at
+};
+
+const SilentLookupCase kSilentLookupCases[] = {
+    {"probe, the resolver's own options", "", true, preferenzeWindow::kVersionCheckLimits, kOffline, 1s},
+    {"probe, options timeout:30", "options timeout:30", true, preferenzeWindow::kVersionCheckLimits, kOffline, 1s},
+    {"probe, its overall limit first", "options timeout:30", true,
+     {{5s, 2s}, preferenzeWindow::kVersionCheckLimits.versionFile}, kOffline, 2s},
+    {"version file, its silence limit", "options timeout:30", false,
+     {preferenzeWindow::kVersionCheckLimits.probe, {2s, 90s}}, kUnreadable, 2s},
+    {"version file, its overall limit first", "options timeout:30", false,
+     {preferenzeWindow::kVersionCheckLimits.probe, {30s, 3s}}, kUnreadable, 3s},
+};
+
+TEST_F(PreferenzeWindowTest, VersionCheckEndsWithinItsLimitsWhenTheNameServerIsSilent)
+{
+    SilentNameServer nameServer;
+    if (!nameServer.isListening())
+        GTEST_SKIP() << nameServer.whyNotListening().toStdString();
+    for (size_t i = 0; i < std::size(kSilentLookupCases); ++i) {
+        const SilentLookupCase &c = kSilentLookupCases[i];
+        SCOPED_TRACE(c.what);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Nothing may answer for the name server: no proxy, and no resolver options from elsewhere.
+        for (const char *variable : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY",
+                                     "RES_OPTIONS", "LOCALDOMAIN", "HOSTALIASES"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QString::fromLatin1(kSilentLookupCase), QString::number(i));
+        child.setProcessEnvironment(environment);
+        nameServer.pointResolverAt(child, c.options);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=PreferenzeWindowTest.DISABLED_SilentLookupChild")});
+        ASSERT_TRUE(child.waitForFinished(180000));
+        if (child.exitCode() == SilentNameServer::kNoResolverExitCode)
+            GTEST_SKIP() << "the child cannot have a resolv.conf of its own; that needs root";
+        QStringList said;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("ESITO "))
+                for (const QByteArray &field : line.split(' ').mid(1))
+                    said.append(QString::fromUtf8(QByteArray::fromPercentEncoding(field)));
+        }
+        // A lookup left behind must not keep the child from ending cleanly, sanitizers included.
+        const std::string errors = child.readAllStandardError().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(child.exitCode(), 0) << errors;
+        ASSERT_EQ(said.size(), 3) << errors;
+        EXPECT_GT(nameServer.takeQueries(), 0) << "the name was never asked of the name server";
+        const std::chrono::milliseconds took(said.at(0).toLongLong());
+        EXPECT_GE(took, c.end - 100ms);
+        EXPECT_LT(took, c.end + 1500ms);
+        EXPECT_EQ(said.at(1), c.cosa);
+        EXPECT_EQ(said.at(2), kAsItWas);
+    }
+}
+
+TEST_F(PreferenzeWindowTest, DISABLED_SilentLookupChild)
+{
+    bool isChild = false;
+    const int index = qEnvironmentVariableIntValue(kSilentLookupCase, &isChild);
+    if (!isChild || index < 0 || static_cast<size_t>(index) >= std::size(kSilentLookupCases))
+        GTEST_SKIP() << "runs only as the child of VersionCheckEndsWithinItsLimitsWhenTheNameServerIsSilent";
+    const SilentLookupCase &c = kSilentLookupCases[index];
+    LoopbackHttpServer probe;
+    qputenv("CARTEGGIARIA_PROBE_URL", ((c.probe ? kSilentSite : probe.address()) + QStringLiteral("/")).toUtf8());
+    qputenv("CARTEGGIARIA_SITE_URL", kSilentSite.toUtf8());
+    preferenzeWindow::setVersionCheckLimits(c.limits);
+    preferenzeWindow *window = preferenzeWindow::instance();
+    window->gui_labelVersione()->setText(kAsItWas);
+    QElapsedTimer clock;
+    clock.start();
+    window->gui_controllaVersione()->click();
+    const qint64 took = clock.elapsed();
+    std::printf("ESITO %lld %s %s\n", static_cast<long long>(took), message().value(0).toUtf8().toPercentEncoding().constData(),
+                window->gui_labelVersione()->text().toUtf8().toPercentEncoding().constData());
+    std::fflush(stdout);
 }
 
 TEST_F(PreferenzeWindowTest, VersionCheckOffline)

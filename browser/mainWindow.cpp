@@ -21,6 +21,7 @@
 #include "platform/LockEdgeLayout.h"
 #include "platform/MinimumWithinScreen.h"
 #include "platform/NativePath.h"
+#include "platform/RestoredWithinScreen.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
@@ -528,7 +529,7 @@ void mainWindow::Event_Open()
     App::Log(QStringLiteral("mainWindow.Open - Chiedo alla finestra di andare in modalità massimizzata"));
     setWindowState(windowState() | Qt::WindowMaximized);
     m_ui->centralwidget->setMinimumSize(kMinimumContentSize);
-    MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize);
+    RestoredWithinScreen::install(this, MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize));
     QApplication::setQuitOnLastWindowClosed(true);
 
     App::Log(QStringLiteral("mainWindow.Open - Se presente un database, ripopolo la listbox fornitori a sinistra"));

@@ -239,6 +239,9 @@ mainWindow::mainWindow()
     // left column (search, suppliers, invoices) would shrink to nothing.
     auto *scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    // The scroller is no control of the layout: Shift+Tab from the supplier list goes on to the
+    // HTML view, not to a stop that shows nothing.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     scroller->setWidget(takeCentralWidget());
     setCentralWidget(scroller);

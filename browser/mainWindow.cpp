@@ -214,8 +214,8 @@ void setUpList(Listbox *list)
     list->verticalHeader()->setDefaultSectionSize(kRowHeight);
 }
 
-// The menu's Edit commands act on the HTML view only while it has the keyboard focus;
-// anywhere else they are not ours to handle.
+// The menu's Edit commands act on the HTML view only while it has the keyboard focus; in a
+// text field or area the menu bar hands them to that control itself.
 bool triggerOnFocusedView(QWebEngineView *view, QWebEnginePage::WebAction action)
 {
     if (!view->hasFocus())

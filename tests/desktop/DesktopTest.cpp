@@ -358,6 +358,8 @@ TEST_F(DesktopTest, QtsOwnDialogsStayOnScreenWithTheMainWindow)
 // once that window has closed, and the program is never left with nothing on screen.
 struct OwnModalCase {
     const char *windowClass;
+    // Runs before the main window opens.
+    std::function<void()> before;
     // Opens what the window is opened over; the window itself is then opened by `open`, which
     // for a window that waits for its answer returns only once it has closed.
     std::function<void()> prepare;
@@ -369,14 +371,17 @@ TEST_F(DesktopTest, TheMainWindowMinimisedUnderTheProgramsOwnModalWindowsComesBa
 {
     REQUIRE_DESKTOP();
     const auto nothing = [] {};
+    const auto dismiss = [](QWidget *message) { static_cast<messageWindow *>(message)->PushButton1()->click(); };
     const OwnModalCase cases[] = {
-        {"preferenzeWindow", nothing, [] { App::instance()->_FilePreferenze_Action(); },
+        {"preferenzeWindow", nothing, nothing, [] { App::instance()->_FilePreferenze_Action(); },
          [](QWidget *preferences) { preferences->close(); }},
         {"messageWindow",
          nothing,
+         nothing,
          [] { App::mostraBox(QStringLiteral("Attenzione"), QStringLiteral("Locazione: prova"), QStringLiteral("Spiegazione"), 2); },
-         [](QWidget *message) { static_cast<messageWindow *>(message)->PushButton1()->click(); }},
+         dismiss},
         {"QFileDialog",
+         nothing,
          [] {
              App::instance()->_FilePreferenze_Action();
              waitFor([] { return preferenzeWindow::existing() && isManaged(preferenzeWindow::existing()); });
@@ -386,9 +391,17 @@ TEST_F(DesktopTest, TheMainWindowMinimisedUnderTheProgramsOwnModalWindowsComesBa
                  preferences->gui_scegliDirectory()->click();
          },
          [](QWidget *chooser) { static_cast<QDialog *>(chooser)->reject(); }},
+        // The message comes before the main window is on screen: an archive without its table
+        // is reported as the window opens.
+        {"messageWindow",
+         [this] { m_folder.write(QStringLiteral("dbFatture.sqlite"), QByteArray()); },
+         nothing,
+         nothing,
+         dismiss},
     };
     for (const OwnModalCase &test : cases) {
         SCOPED_TRACE(test.windowClass);
+        test.before();
         mainWindow *window = mainWindow::instance();
         ASSERT_TRUE(isSettled(window));
         test.prepare();

@@ -8,57 +8,45 @@
 
 namespace {
 
-// QLineEdit's own slots change a read-only field too; its shortcuts do not.
-void editField(QLineEdit *field, FocusedText::Command command)
+// With nothing selected, del() would take the character after the cursor.
+void removeSelection(QLineEdit *field)
 {
-    const bool editable = !field->isReadOnly();
-    switch (command) {
-    case FocusedText::Command::Cut:
-        if (editable)
-            field->cut();
-        break;
-    case FocusedText::Command::Copy:
-        field->copy();
-        break;
-    case FocusedText::Command::Paste:
-        if (editable)
-            field->paste();
-        break;
-    case FocusedText::Command::Delete:
-        // With nothing selected, del() would take the character after the cursor.
-        if (editable && field->hasSelectedText())
-            field->del();
-        break;
-    case FocusedText::Command::SelectAll:
-        field->selectAll();
-        break;
-    }
+    if (field->hasSelectedText())
+        field->del();
 }
 
-// The text areas' cut and paste already leave a read-only area alone; removing the selection
-// through a cursor does not.
 template <typename Area>
-void editArea(Area *area, FocusedText::Command command)
+void removeSelection(Area *area)
 {
+    QTextCursor cursor = area->textCursor();
+    cursor.removeSelectedText();
+    area->setTextCursor(cursor);
+}
+
+// The controls' own slots change a read-only text field too, and so does removing a selection
+// through a cursor; their shortcuts do not.
+template <typename Control>
+void editControl(Control *control, FocusedText::Command command)
+{
+    const bool editable = !control->isReadOnly();
     switch (command) {
     case FocusedText::Command::Cut:
-        area->cut();
+        if (editable)
+            control->cut();
         break;
     case FocusedText::Command::Copy:
-        area->copy();
+        control->copy();
         break;
     case FocusedText::Command::Paste:
-        area->paste();
+        if (editable)
+            control->paste();
         break;
     case FocusedText::Command::Delete:
-        if (!area->isReadOnly()) {
-            QTextCursor cursor = area->textCursor();
-            cursor.removeSelectedText();
-            area->setTextCursor(cursor);
-        }
+        if (editable)
+            removeSelection(control);
         break;
     case FocusedText::Command::SelectAll:
-        area->selectAll();
+        control->selectAll();
         break;
     }
 }
@@ -71,15 +59,15 @@ bool edit(Command command)
 {
     QWidget *focused = QApplication::focusWidget();
     if (auto *field = qobject_cast<QLineEdit *>(focused)) {
-        editField(field, command);
+        editControl(field, command);
         return true;
     }
     if (auto *area = qobject_cast<QPlainTextEdit *>(focused)) {
-        editArea(area, command);
+        editControl(area, command);
         return true;
     }
     if (auto *area = qobject_cast<QTextEdit *>(focused)) {
-        editArea(area, command);
+        editControl(area, command);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include "app/MainWindowLookup.h"
 #include "app/messageWindow.h"
 #include "platform/Listbox.h"
+#include "platform/OwnedModalWindows.h"
 #include "platform/StayInSight.h"
 
 #include <QLabel>
@@ -52,6 +53,10 @@ App::App(int &argc, char **argv)
     // A modal window blocks the rest of the program, so none may be minimised: ours (the
     // message, the preferences) and Qt's own (the file chooser, the print dialog) alike.
     StayInSight::installForModalWindows(this);
+    // Ours (the message, the preferences, the calendar's credit box) belong to the main window
+    // as Qt's own dialogs do, so that the window manager minimises and restores them together:
+    // a minimise of the main window under one of them is undone with it.
+    OwnedModalWindows::install(this, &MainWindowLookup::window);
     setApplicationName(QStringLiteral("Carteggiaria"));
     setApplicationVersion(QStringLiteral("%1.%2").arg(MajorVersion).arg(MinorVersion));
     // Event_Open runs once the event loop is running, as the opening event of the application.

@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/messageWindow.h"
+#include "platform/FocusedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,4 +161,21 @@ void MainMenuBar::buildEditMenu()
     QMenu *menu = addNamedMenu(this, "EditMenu", "&Edit");
     for (const ItemDescription &item : items)
         addItem(menu, item);
+
+    // In a text field or a text area the items do what the control's own shortcuts do, in
+    // whichever window shows the bar. The HTML view takes them for itself while it has the
+    // focus (the main window binds them there); Undo is left to nobody.
+    static const struct {
+        const char *name;
+        FocusedText::Command command;
+    } textCommands[] = {
+        {"EditCut", FocusedText::Command::Cut},
+        {"EditCopy", FocusedText::Command::Copy},
+        {"EditPaste", FocusedText::Command::Paste},
+        {"EditClear", FocusedText::Command::Delete},
+        {"EditSelectAll", FocusedText::Command::SelectAll},
+    };
+    for (const auto &item : textCommands)
+        connect(menu->findChild<QAction *>(QString::fromLatin1(item.name)), &QAction::triggered, this,
+                [command = item.command] { FocusedText::edit(command); });
 }

@@ -21,6 +21,7 @@
 #include "platform/LockEdgeLayout.h"
 #include "platform/MinimumWithinScreen.h"
 #include "platform/NativePath.h"
+#include "platform/RestoredWithinScreen.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QCloseEvent>
@@ -213,8 +214,8 @@ void setUpList(Listbox *list)
     list->verticalHeader()->setDefaultSectionSize(kRowHeight);
 }
 
-// The menu's Edit commands act on the HTML view only while it has the keyboard focus;
-// anywhere else they are not ours to handle.
+// The menu's Edit commands act on the HTML view only while it has the keyboard focus; in a
+// text field or area the menu bar hands them to that control itself.
 bool triggerOnFocusedView(QWebEngineView *view, QWebEnginePage::WebAction action)
 {
     if (!view->hasFocus())
@@ -238,6 +239,9 @@ mainWindow::mainWindow()
     // left column (search, suppliers, invoices) would shrink to nothing.
     auto *scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    // The scroller is no control of the layout: Shift+Tab from the supplier list goes on to the
+    // HTML view, not to a stop that shows nothing.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     scroller->setWidget(takeCentralWidget());
     setCentralWidget(scroller);
@@ -528,7 +532,7 @@ void mainWindow::Event_Open()
     App::Log(QStringLiteral("mainWindow.Open - Chiedo alla finestra di andare in modalità massimizzata"));
     setWindowState(windowState() | Qt::WindowMaximized);
     m_ui->centralwidget->setMinimumSize(kMinimumContentSize);
-    MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize);
+    RestoredWithinScreen::install(this, MinimumWithinScreen::install(this, centralWidget(), kMinimumContentSize));
     QApplication::setQuitOnLastWindowClosed(true);
 
     App::Log(QStringLiteral("mainWindow.Open - Se presente un database, ripopolo la listbox fornitori a sinistra"));

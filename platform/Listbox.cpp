@@ -86,6 +86,10 @@ Listbox::Listbox(QWidget *parent)
     , m_rows(new Rows(this))
 {
     setModel(m_rows);
+    // Tab and Shift+Tab go on to the next and the previous control, as from any other control:
+    // Qt's tables would move the highlight from cell to cell instead, round and round, and
+    // leave a keyboard user no way out. The arrow keys move the highlight.
+    setTabKeyNavigation(false);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit cellClicked(index.row(), index.column()); });
 }

@@ -1,24 +1,8 @@
 #include "platform/MinimumWithinScreen.h"
 
-#include "platform/WindowFrame.h"
-
 #include <QEvent>
-#include <QLayout>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
-
-#include <algorithm>
-#include <chrono>
-
-namespace {
-
-// Long enough for a window manager on a busy machine to have given its whole answer; a user
-// does not take hold of a window that soon after asking for it.
-constexpr std::chrono::milliseconds kRestoring{2000};
-
-} // namespace
 
 MinimumWithinScreen::MinimumWithinScreen(QWidget *window, QWidget *content, QSize minimum)
     : QObject(window)
@@ -26,20 +10,14 @@ MinimumWithinScreen::MinimumWithinScreen(QWidget *window, QWidget *content, QSiz
     , m_content(content)
     , m_minimum(minimum)
 {
-    m_check.setSingleShot(true);
-    m_check.setInterval(0);
-    connect(&m_check, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
-    // The frame's extents come with no event of their own: the last look catches a window left
-    // where it stood with only its frame grown.
-    m_restoring.setSingleShot(true);
-    m_restoring.setInterval(kRestoring);
-    connect(&m_restoring, &QTimer::timeout, this, &MinimumWithinScreen::bringWithinScreen);
     window->installEventFilter(this);
 }
 
-void MinimumWithinScreen::install(QWidget *window, QWidget *content, QSize minimum)
+MinimumWithinScreen *MinimumWithinScreen::install(QWidget *window, QWidget *content, QSize minimum)
 {
-    (new MinimumWithinScreen(window, content, minimum))->apply();
+    auto *watcher = new MinimumWithinScreen(window, content, minimum);
+    watcher->apply();
+    return watcher;
 }
 
 bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
@@ -47,23 +25,10 @@ bool MinimumWithinScreen::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-        apply();
-        if (m_restoring.isActive())
-            m_check.start();
-        break;
     case QEvent::Show:
     case QEvent::ScreenChangeInternal:
         apply();
         break;
-    case QEvent::WindowStateChange: {
-        const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if ((static_cast<QWindowStateChangeEvent *>(event)->oldState() & filling)
-            && m_window->windowState() == Qt::WindowNoState) {
-            m_check.start();
-            m_restoring.start();
-        }
-        break;
-    }
     default:
         break;
     }
@@ -88,31 +53,4 @@ void MinimumWithinScreen::apply(std::optional<QRect> frame)
     const QSize minimum = m_minimum.boundedTo(room.expandedTo(QSize(0, 0)));
     if (m_content->minimumSize() != minimum)
         m_content->setMinimumSize(minimum);
-}
-
-void MinimumWithinScreen::bringWithinScreen()
-{
-    const QScreen *screen = m_window->screen();
-    if (!screen || m_window->windowState() != Qt::WindowNoState)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = WindowFrame::of(m_window);
-    if (area.contains(frame))
-        return;
-    const QSize around = frame.size() - m_window->size();
-    const QSize size = m_window->size().boundedTo(area.size() - around);
-    const QSize frameSize = size + around;
-    // The window's own minimum follows the content's, now given for the frame the window has
-    // out of the maximised state, only once its layout has taken it in.
-    apply(frame);
-    if (QLayout *layout = m_window->layout())
-        layout->activate();
-    const QPoint frameAt(
-        std::clamp(frame.x(), area.x(), std::max(area.x(), area.x() + area.width() - frameSize.width())),
-        std::clamp(frame.y(), area.y(), std::max(area.y(), area.y() + area.height() - frameSize.height())));
-    m_window->resize(size);
-    // Qt places a window by its frame's corner, with the extents it holds, which may still be
-    // those of the maximised frame: the window's own corner is where it must stand.
-    const QPoint ownCorner = frameAt + (m_window->geometry().topLeft() - frame.topLeft());
-    m_window->move(ownCorner - (m_window->geometry().topLeft() - m_window->frameGeometry().topLeft()));
 }

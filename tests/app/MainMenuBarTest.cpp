@@ -1,20 +1,34 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
+#include "app/aboutWindow.h"
 #include "app/messageWindow.h"
+#include "archive/preferenzeWindow.h"
+#include "browser/mainWindow.h"
 
+#include "tests/support/AppOutput.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WorkingFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +172,109 @@ TEST_F(MainMenuBarTest, NoItemOfTheEditMenuRunsAHandlerOfTheProgram)
     QAction *undo = MainMenuBar::instance()->findChild<QAction *>(QStringLiteral("EditUndo"));
     ASSERT_NE(undo, nullptr);
     undo->trigger();
+}
+
+// One choice of an Edit item, and what the focused control then holds.
+struct EditStep {
+    const char *item;
+    const char *text;
+    const char *selected;
+    const char *clipboard;
+};
+
+// The control starts with "Alfa Beta", "Beta" selected, and "appunti" on the clipboard.
+const EditStep kEditSteps[] = {
+    {"EditCopy", "Alfa Beta", "Beta", "Beta"},
+    {"EditClear", "Alfa ", "", "Beta"},
+    {"EditPaste", "Alfa Beta", "", "Beta"},
+    {"EditSelectAll", "Alfa Beta", "Alfa Beta", "Beta"},
+    {"EditCut", "", "", "Alfa Beta"},
+    {"EditPaste", "Alfa Beta", "", "Alfa Beta"},
+    {"EditUndo", "Alfa Beta", "", "Alfa Beta"},
+};
+
+// A text field or text area of one of the program's windows.
+struct TextControlCase {
+    const char *what;
+    // Opens the window and gives the control its starting text, selection and the focus.
+    std::function<QWidget *()> open;
+    std::function<QString(QWidget *)> text;
+    std::function<QString(QWidget *)> selected;
+};
+
+QWidget *focused(QWidget *window, QWidget *control)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    control->setFocus(Qt::OtherFocusReason);
+    return control->hasFocus() ? control : nullptr;
+}
+
+// Starts a text area with its last four characters selected.
+template <typename Area>
+void selectLastFour(Area *area)
+{
+    QTextCursor cursor = area->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
+    area->setTextCursor(cursor);
+}
+
+template <typename Area>
+TextControlCase areaCase(const char *what, std::function<Area *()> open)
+{
+    return {what,
+            [open] {
+                Area *area = open();
+                area->setPlainText(QStringLiteral("Alfa Beta"));
+                selectLastFour(area);
+                return focused(area->window(), area);
+            },
+            [](QWidget *area) { return static_cast<Area *>(area)->toPlainText(); },
+            [](QWidget *area) { return static_cast<Area *>(area)->textCursor().selectedText(); }};
+}
+
+// Wherever the menu bar shows, its Edit items act on the focused text field or text area as
+// the control's own shortcuts do; Undo does nothing.
+TEST_F(MainMenuBarTest, EditItemsActOnTheFocusedTextControl)
+{
+    WorkingFolder folder;
+    App::instance()->bindFileMenuItems();
+    const TextControlCase cases[] = {
+        {"the main window's search field",
+         [] {
+             QLineEdit *field = mainWindow::instance()->gui_ricercaFornitori();
+             field->setText(QStringLiteral("Alfa Beta"));
+             field->setSelection(5, 4);
+             return focused(field->window(), field);
+         },
+         [](QWidget *field) { return static_cast<QLineEdit *>(field)->text(); },
+         [](QWidget *field) { return static_cast<QLineEdit *>(field)->selectedText(); }},
+        areaCase<QPlainTextEdit>("the preferences window's working folder",
+                                 [] { return preferenzeWindow::instance()->gui_directoryDiLavoro(); }),
+        areaCase<QTextEdit>("the about window's change log", [] {
+            App::instance()->_FileAbout_Action();
+            return aboutWindow::existing()->TextArea1();
+        }),
+    };
+    for (const TextControlCase &test : cases) {
+        SCOPED_TRACE(test.what);
+        QApplication::clipboard()->setText(QStringLiteral("appunti"));
+        QWidget *control = test.open();
+        ASSERT_NE(control, nullptr);
+        for (const EditStep &step : kEditSteps) {
+            SCOPED_TRACE(step.item);
+            MainMenuBar::instance()->findChild<QAction *>(QString::fromLatin1(step.item))->trigger();
+            EXPECT_EQ(test.text(control), QString::fromUtf8(step.text));
+            EXPECT_EQ(test.selected(control), QString::fromUtf8(step.selected));
+            EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(step.clipboard));
+        }
+        control->window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete mainWindow::existing();
+    dismissMessageWindow();
 }
 
 // A window that counts its close events and may refuse them, like a window whose work is

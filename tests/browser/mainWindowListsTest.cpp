@@ -20,6 +20,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@
 
 #include <ctime>
 #include <functional>
+#include <utility>
 
 void PrintTo(const QString &text, std::ostream *out)
 {
@@ -231,6 +233,100 @@ TEST_F(MainWindowListsTest, ClickTakesTheRowUnderThePointer)
     QCursor::setPos(suppliers->viewport()->mapToGlobal(last.center()));
     m_window->listbox_fornitori_CellClick(0, 1);
     EXPECT_EQ(m_window->label_listaFatture()->text(), suppliers->cell(1, 1));
+}
+
+// Whether the keyboard focus is in the control or in a widget inside it (the view draws its
+// page in a child of its own).
+bool holdsFocus(const QWidget *control)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+// The list's highlighted cell, row and column.
+std::pair<int, int> highlighted(const Listbox *list)
+{
+    return {list->currentIndex().row(), list->currentIndex().column()};
+}
+
+// Presses the key where the keyboard focus is, as the user does.
+void pressWhereFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, modifiers);
+}
+
+struct TabCase {
+    const char *list;
+    // The controls before and after the list in the window's tab order that take the focus
+    // once a supplier is chosen and no invoice is shown.
+    const char *previous;
+    const char *next;
+};
+
+// Tab and Shift+Tab leave either list for the next and the previous control, as they do from
+// every other control, while the arrow keys move the list's highlight; Ctrl+Tab does not move
+// it either.
+TEST_F(MainWindowListsTest, TabLeavesTheListsWhileTheArrowsMoveTheHighlight)
+{
+    const TabCase cases[] = {
+        {"listbox_fornitori", "HTMLVisore", "gui_ricercaFornitori"},
+        {"listbox_fatture", "gui_dataFineBtn", "gui_caricaftt"},
+    };
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    for (const TabCase &c : cases) {
+        SCOPED_TRACE(c.list);
+        // Every supplier listed, and the one with several invoices chosen.
+        search(QString());
+        Listbox *suppliers = m_window->listbox_fornitori();
+        for (int r = 0; r < suppliers->rowCount(); ++r) {
+            if (suppliers->cell(r, 1) == kOrto)
+                clickCell(suppliers, r, 1);
+        }
+        ASSERT_EQ(m_window->label_listaFatture()->text(), kOrto);
+        Listbox *list = m_window->findChild<Listbox *>(QString::fromLatin1(c.list));
+        const QWidget *previous = m_window->findChild<QWidget *>(QString::fromLatin1(c.previous));
+        const QWidget *next = m_window->findChild<QWidget *>(QString::fromLatin1(c.next));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(previous, nullptr);
+        ASSERT_NE(next, nullptr);
+        ASSERT_GE(list->rowCount(), 3);
+        // The click on the supplier left the focus in the supplier list; the invoice list gets
+        // it as a click would give it, without opening an invoice.
+        if (!list->hasFocus())
+            list->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+        list->setCurrentIndex(list->model()->index(0, 1));
+
+        pressWhereFocused(Qt::Key_Down);
+        EXPECT_EQ(highlighted(list), std::make_pair(1, 1));
+        for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                  Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+            pressWhereFocused(Qt::Key_Tab, held);
+            EXPECT_EQ(highlighted(list), std::make_pair(1, 1));
+        }
+
+        pressWhereFocused(Qt::Key_Tab);
+        EXPECT_TRUE(holdsFocus(next)) << QApplication::focusWidget()->metaObject()->className();
+        pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(list->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
+        pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(holdsFocus(previous)) << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_EQ(highlighted(list), std::make_pair(1, 1));
+    }
+
+    // From the supplier list one Tab reaches the search field, where a search filters the list.
+    search(QString());
+    clickCell(m_window->listbox_fornitori(), 0, 1);
+    ASSERT_TRUE(m_window->listbox_fornitori()->hasFocus());
+    pressWhereFocused(Qt::Key_Tab);
+    ASSERT_TRUE(m_window->gui_ricercaFornitori()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("alfa"));
+    pressWhereFocused(Qt::Key_Return);
+    EXPECT_EQ(sorted(rowsOf(m_window->listbox_fornitori())),
+              sorted({{QStringLiteral("2"), QStringLiteral("ALFA S.R.L.")}, {QStringLiteral("1"), QStringLiteral("Alfa S.r.l.")}}));
 }
 
 struct LoggedNameCase {

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -349,6 +350,86 @@ TEST_F(DesktopTest, QtsOwnDialogsStayOnScreenWithTheMainWindow)
         EXPECT_TRUE(*outcome);
         window->close();
         dismissMessageWindow();
+    }
+}
+
+// The program's own modal windows belong to the main window as Qt's dialogs do: the main
+// window, minimised through the window manager while one of them is open, is on screen again
+// once that window has closed, and the program is never left with nothing on screen.
+struct OwnModalCase {
+    const char *windowClass;
+    // Runs before the main window opens.
+    std::function<void()> before;
+    // Opens what the window is opened over; the window itself is then opened by `open`, which
+    // for a window that waits for its answer returns only once it has closed.
+    std::function<void()> prepare;
+    std::function<void()> open;
+    std::function<void(QWidget *)> close;
+};
+
+TEST_F(DesktopTest, TheMainWindowMinimisedUnderTheProgramsOwnModalWindowsComesBack)
+{
+    REQUIRE_DESKTOP();
+    const auto nothing = [] {};
+    const auto dismiss = [](QWidget *message) { static_cast<messageWindow *>(message)->PushButton1()->click(); };
+    const OwnModalCase cases[] = {
+        {"preferenzeWindow", nothing, nothing, [] { App::instance()->_FilePreferenze_Action(); },
+         [](QWidget *preferences) { preferences->close(); }},
+        {"messageWindow",
+         nothing,
+         nothing,
+         [] { App::mostraBox(QStringLiteral("Attenzione"), QStringLiteral("Locazione: prova"), QStringLiteral("Spiegazione"), 2); },
+         dismiss},
+        {"QFileDialog",
+         nothing,
+         [] {
+             App::instance()->_FilePreferenze_Action();
+             waitFor([] { return preferenzeWindow::existing() && isManaged(preferenzeWindow::existing()); });
+         },
+         [] {
+             if (preferenzeWindow *preferences = preferenzeWindow::existing())
+                 preferences->gui_scegliDirectory()->click();
+         },
+         [](QWidget *chooser) { static_cast<QDialog *>(chooser)->reject(); }},
+        // The message comes before the main window is on screen: an archive without its table
+        // is reported as the window opens.
+        {"messageWindow",
+         [this] { m_folder.write(QStringLiteral("dbFatture.sqlite"), QByteArray()); },
+         nothing,
+         nothing,
+         dismiss},
+    };
+    for (const OwnModalCase &test : cases) {
+        SCOPED_TRACE(test.windowClass);
+        test.before();
+        mainWindow *window = mainWindow::instance();
+        ASSERT_TRUE(isSettled(window));
+        test.prepare();
+        std::optional<::testing::AssertionResult> outcome;
+        QTimer::singleShot(0, window, [&] {
+            QPointer<QWidget> modal;
+            waitFor([&] {
+                modal = QApplication::activeModalWidget();
+                return modal && modal->inherits(test.windowClass) && isManaged(modal) && modal->isActiveWindow();
+            });
+            if (!modal || !modal->inherits(test.windowClass)) {
+                outcome = ::testing::AssertionFailure() << "the window never came forward";
+                return;
+            }
+            QTest::qWait(500);
+            DesktopSession::minimise(window->winId());
+            QTest::qWait(1000);
+            test.close(modal);
+            outcome = comesBack(window);
+        });
+        test.open();
+        ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+        EXPECT_TRUE(*outcome);
+        if (preferenzeWindow *preferences = preferenzeWindow::existing())
+            preferences->close();
+        dismissMessageWindow();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

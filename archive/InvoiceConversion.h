@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/XmlStream.h"
+#include "xml/XmlStream.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "archive/InvoiceFields.h"
 
-#include "browser/LibXmlHandles.h"
-#include "browser/XmlDocument.h"
+#include "xml/LibXmlHandles.h"
+#include "xml/XmlDocument.h"
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>

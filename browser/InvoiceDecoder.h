@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlStream.h"
 
 #include <QByteArray>
 #include <QString>

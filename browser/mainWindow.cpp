@@ -11,7 +11,7 @@
 #include "browser/InvoiceDecoder.h"
 #include "browser/LocalOnlyRequestInterceptor.h"
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "calendar/datarioWindow.h"
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"

@@ -5,9 +5,9 @@
 // search must give the same answer.
 
 #include "browser/InvoiceDecoder.h"
-#include "browser/SerialisedTextScanner.h"
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/WordInDocumentText.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                      static_cast<qsizetype>(size));
     const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(bytes);
     const QByteArray word("FatturaElettronica");
-    SerialisedTextScanner streamedSearch(word);
+    WordInDocumentText streamedSearch(word);
     const XmlStream::Result streamed = XmlStream::read(encoded.utf8, QString(), [&](const _xmlNode &node, int) {
         streamedSearch.feed(node);
         return true;

@@ -1,6 +1,6 @@
 #include "archive/InvoiceConversion.h"
 
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 

@@ -5,7 +5,7 @@
 #include "archive/EntryReading.h"
 #include "archive/InvoiceConversion.h"
 #include "archive/InvoiceFields.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 

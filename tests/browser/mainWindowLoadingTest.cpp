@@ -9,7 +9,7 @@
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativePath.h"

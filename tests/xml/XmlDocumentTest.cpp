@@ -1,4 +1,4 @@
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "tests/support/TestPaths.h"
 
 #include <QFile>

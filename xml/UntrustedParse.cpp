@@ -1,4 +1,4 @@
-#include "browser/UntrustedParse.h"
+#include "xml/UntrustedParse.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>

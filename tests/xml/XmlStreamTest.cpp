@@ -1,9 +1,9 @@
 // A document streamed node by node must give the answers its whole tree gives: whether it is
 // well-formed, and whether the text written for it mentions a word.
 
-#include "browser/SerialisedTextScanner.h"
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/WordInDocumentText.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlStream.h"
 
 #include <libxml/tree.h>
 
@@ -16,7 +16,7 @@ const QByteArray kWord = QByteArrayLiteral("FatturaElettronica");
 // The streamed answer, read to the end (`stopEarly` false) or until the word is found.
 bool streamedTextContains(const QByteArray &bytes, bool stopEarly, bool *wellFormed)
 {
-    SerialisedTextScanner scanner(kWord);
+    WordInDocumentText scanner(kWord);
     const XmlStream::Result read = XmlStream::read(bytes, QString(), [&](const xmlNode &node, int) {
         scanner.feed(node);
         return !(stopEarly && scanner.found());

@@ -1,10 +1,10 @@
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
-#include "browser/EntityExpansionMeter.h"
-#include "browser/LibXmlHandles.h"
-#include "browser/ThreadErrorScope.h"
-#include "browser/UntrustedParse.h"
-#include "browser/WordScanner.h"
+#include "xml/EntityExpansionMeter.h"
+#include "xml/LibXmlHandles.h"
+#include "xml/ThreadErrorScope.h"
+#include "xml/UntrustedParse.h"
+#include "xml/WordScanner.h"
 
 #include "platform/NativePath.h"
 

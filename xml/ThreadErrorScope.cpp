@@ -1,4 +1,4 @@
-#include "browser/ThreadErrorScope.h"
+#include "xml/ThreadErrorScope.h"
 
 #include <libxml/globals.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/WordScanner.h"
+#include "xml/WordScanner.h"
 
 #include <QByteArray>
 
@@ -14,11 +14,11 @@ struct _xmlNode;
 // of them a letter; the characters it escapes are no letters either, and every escape starts
 // with "&" and ends with ";". So a word made of letters lies in the text exactly when it lies
 // in one of those pieces as the parser stored them, and each piece is searched on its own.
-class SerialisedTextScanner
+class WordInDocumentText
 {
 public:
     // `word` is made of ASCII letters only.
-    explicit SerialisedTextScanner(const QByteArray &word);
+    explicit WordInDocumentText(const QByteArray &word);
 
     // The next node in document order, as XmlStream hands it on.
     void feed(const _xmlNode &node);

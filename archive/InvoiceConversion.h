@@ -37,8 +37,8 @@ public:
     static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
 
     // Reads the entry at the native path. The document comes back parsed, never written out as
-    // text to be parsed again. With `streamTo` no tree is built at all: the invoice's nodes go
-    // there as it is read (the import gathers its fields so), which keeps the memory of a
-    // large file to that of its bytes.
+    // text to be parsed again. With `streamTo` no tree is kept: the invoice's nodes go there as
+    // it is read (the import gathers its fields so), each freed once handed on, which keeps
+    // the memory of a large file to that of its bytes.
     static Result convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo = {});
 };

@@ -2,13 +2,12 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlreader.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 
 #include <memory>
 
-// Owning handles for the libxml2 objects the parser, the reader and the stylesheets use.
+// Owning handles for the libxml2 objects the parser and the stylesheets use.
 namespace LibXmlHandles {
 
 struct DocDeleter {
@@ -35,11 +34,6 @@ struct XPathObjectDeleter {
     void operator()(xmlXPathObject *object) const { xmlXPathFreeObject(object); }
 };
 using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectDeleter>;
-
-struct TextReaderDeleter {
-    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
-};
-using TextReaderPtr = std::unique_ptr<xmlTextReader, TextReaderDeleter>;
 
 struct OutputBufferDeleter {
     void operator()(xmlOutputBuffer *out) const { xmlOutputBufferClose(out); }

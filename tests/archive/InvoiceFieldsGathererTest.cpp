@@ -99,6 +99,11 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
         QByteArray bytes;
         std::optional<QString> fornitore;
     };
+    // The reader the import used cut the text in pieces of 512 bytes after the first four, and
+    // missed a "]]>" in character data that fell across a cut.
+    const QByteArray splitMarked = invoice("<Denominazione>@]]>SOCIETA' ALPHA SRL</Denominazione>");
+    const qsizetype splitAt = splitMarked.indexOf('@');
+    const QByteArray splitEnd = QByteArray(splitMarked).replace(splitAt, 1, QByteArray(4 + 2 * 512 - 2 - splitAt, '-'));
     const Case cases[] = {
         {"company", invoice("<Denominazione>Rossi S.r.l.</Denominazione>"), QStringLiteral("Rossi S.r.l.")},
         {"person", invoice("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), QStringLiteral("Rossi Mario")},
@@ -124,6 +129,10 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
         {"namespaced name", invoice("<q:Denominazione xmlns:q=\"urn:q\">X</q:Denominazione>"), std::nullopt},
         {"namespace undeclared again", invoice("<Denominazione xmlns=\"\">X</Denominazione>", QByteArray(), " xmlns=\"urn:d\""),
          std::nullopt},
+        {"CDATA with a line end", invoice("<Denominazione><![CDATA[A\r\nB]]></Denominazione>"), QStringLiteral("A\nB")},
+        {"CDATA end in character data across a cut", splitEnd, std::nullopt},
+        {"undeclared schema prefix", invoice("<Denominazione>X</Denominazione>", QByteArray(), " xsi:schemaLocation=\"urn:p p.xsd\""),
+         QStringLiteral("X")},
         {"whitespace", invoice("<Denominazione>\n  </Denominazione>"), QStringLiteral("\n  ")},
         {"second body", invoice("<Denominazione>X</Denominazione>", QByteArray(), QByteArray(), body), QStringLiteral("X")},
         {"comments and instructions around", invoice("<!--c--><Denominazione><?pi x?>X</Denominazione>",

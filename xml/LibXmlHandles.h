@@ -1,5 +1,6 @@
 #pragma once
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlmemory.h>
@@ -39,5 +40,16 @@ struct OutputBufferDeleter {
     void operator()(xmlOutputBuffer *out) const { xmlOutputBufferClose(out); }
 };
 using OutputBufferPtr = std::unique_ptr<xmlOutputBuffer, OutputBufferDeleter>;
+
+struct BufferDeleter {
+    void operator()(xmlBuffer *buffer) const { xmlBufferFree(buffer); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, BufferDeleter>;
+
+// Frees the converters made for one use (iconv's); libxml2's own built-in ones stay.
+struct EncodingHandlerDeleter {
+    void operator()(xmlCharEncodingHandler *handler) const { xmlCharEncCloseFunc(handler); }
+};
+using EncodingHandlerPtr = std::unique_ptr<xmlCharEncodingHandler, EncodingHandlerDeleter>;
 
 } // namespace LibXmlHandles

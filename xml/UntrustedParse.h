@@ -12,10 +12,6 @@ public:
     // size of single text nodes.
     static int options();
 
-    // Entity text beyond the document's own size plus this margin is refused. Invoices use
-    // no entities of their own at all, so the margin only has to be generous for other XML.
-    static constexpr qint64 kEntityExpansionMargin = 10 * 1024 * 1024;
-
     // While the scope lives, this thread's parses get no external resource at all (the
     // stylesheet code keeps libxml2's ordinary loader). Scopes may nest.
     UntrustedParse();

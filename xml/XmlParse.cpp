@@ -3,6 +3,8 @@
 #include "xml/EntityExpansionMeter.h"
 #include "xml/ThreadErrorScope.h"
 #include "xml/UntrustedParse.h"
+#include "xml/XmlLimits.h"
+#include "xml/XmlPrescan.h"
 
 #include "platform/NativePath.h"
 
@@ -13,14 +15,11 @@
 #include <libxml/xmlIO.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
-
-// libxml2 takes the length of a document in memory as an int.
-constexpr qint64 kMaxDocumentBytes = INT_MAX;
 
 using LibXmlHandles::DocPtr;
 using LibXmlHandles::ParserContextPtr;
@@ -37,6 +36,9 @@ struct ParseState {
     qint64 treeBytes = 0;
     qint64 maxTreeBytes = 0;
     bool overBudget = false;
+    // What the document type's declarations have built, however often they were read.
+    qint64 declarationBytes = 0;
+    QString refusal; // a bound met while parsing, in the program's words
     // Streaming: the text the references handed on stand for.
     EntityExpansionMeter meter;
     qint64 expanded = 0;
@@ -82,6 +84,50 @@ void spend(void *ctx, qint64 bytes)
 qint64 textBytes(int length)
 {
     return 2 * static_cast<qint64>(length) + 16;
+}
+
+void refuse(void *ctx, const QString &why)
+{
+    ParseState &state = stateOf(ctx);
+    if (state.refusal.isEmpty())
+        state.refusal = why;
+    xmlStopParser(contextOf(ctx));
+}
+
+// Parameter entities may have the parser read one declaration any number of times: each
+// reading counts, not only the declaration kept.
+void declare(void *ctx, qint64 bytes)
+{
+    ParseState &state = stateOf(ctx);
+    state.declarationBytes += bytes;
+    if (state.declarationBytes > XmlLimits::kMaxDeclarationBytes)
+        refuse(ctx, XmlLimits::internalSubsetTooLong());
+    spend(ctx, bytes);
+}
+
+// A content model is a tree of nodes, one for each name and each operator.
+qint64 contentModelBytes(const xmlElementContent *content)
+{
+    qint64 bytes = 0;
+    std::vector<const xmlElementContent *> pending{content};
+    while (!pending.empty()) {
+        const xmlElementContent *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        bytes += static_cast<qint64>(sizeof(xmlElementContent)) + 16 + xmlStrlen(node->name);
+        pending.push_back(node->c1);
+        pending.push_back(node->c2);
+    }
+    return bytes;
+}
+
+qint64 enumerationBytes(const xmlEnumeration *values)
+{
+    qint64 bytes = 0;
+    for (; values; values = values->next)
+        bytes += static_cast<qint64>(sizeof(xmlEnumeration)) + 16 + xmlStrlen(values->name);
+    return bytes;
 }
 
 int depthOf(const xmlNode *node)
@@ -143,6 +189,11 @@ void startElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, co
                   const xmlChar **namespaces, int nbAttributes, int nbDefaulted, const xmlChar **attributes)
 {
     xmlParserCtxt *ctxt = contextOf(ctx);
+    // The parser has put the element's own declarations on top of those in scope already.
+    if (ctxt->nsNr / 2 > XmlLimits::kMaxNamespacesInScope) {
+        refuse(ctx, XmlLimits::tooManyNamespaces(xmlSAX2GetLineNumber(ctx)));
+        return;
+    }
     const bool streamed = streaming(ctx);
     if (streamed)
         passTexts(ctx);
@@ -206,7 +257,11 @@ void comment(void *ctx, const xmlChar *text)
     if (streamed)
         passTexts(ctx);
     xmlSAX2Comment(ctx, text);
-    spend(ctx, kNodeBytes + textBytes(xmlStrlen(text)));
+    const qint64 bytes = kNodeBytes + textBytes(xmlStrlen(text));
+    if (contextOf(ctx)->inSubset)
+        declare(ctx, bytes);
+    else
+        spend(ctx, bytes);
     if (streamed)
         passLast(ctx, XML_COMMENT_NODE);
 }
@@ -217,7 +272,11 @@ void instruction(void *ctx, const xmlChar *target, const xmlChar *data)
     if (streamed)
         passTexts(ctx);
     xmlSAX2ProcessingInstruction(ctx, target, data);
-    spend(ctx, kNodeBytes + textBytes(xmlStrlen(data)));
+    const qint64 bytes = kNodeBytes + textBytes(xmlStrlen(data));
+    if (contextOf(ctx)->inSubset)
+        declare(ctx, bytes);
+    else
+        spend(ctx, bytes);
     if (streamed)
         passLast(ctx, XML_PI_NODE);
 }
@@ -237,30 +296,44 @@ void entityDeclaration(void *ctx, const xmlChar *name, int type, const xmlChar *
                        xmlChar *content)
 {
     xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
-    spend(ctx, kDeclarationBytes + textBytes(xmlStrlen(content)));
+    declare(ctx, kDeclarationBytes + textBytes(xmlStrlen(content)));
 }
 
 void elementDeclaration(void *ctx, const xmlChar *name, int type, xmlElementContentPtr content)
 {
     xmlSAX2ElementDecl(ctx, name, type, content);
-    spend(ctx, kDeclarationBytes);
+    declare(ctx, kDeclarationBytes + contentModelBytes(content));
 }
 
 void attributeDeclaration(void *ctx, const xmlChar *element, const xmlChar *name, int type, int def,
                           const xmlChar *defaultValue, xmlEnumerationPtr tree)
 {
+    // libxml2 takes the enumeration over, or frees it.
+    const qint64 bytes = kDeclarationBytes + textBytes(xmlStrlen(defaultValue)) + enumerationBytes(tree);
     xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, tree);
-    spend(ctx, kDeclarationBytes + textBytes(xmlStrlen(defaultValue)));
+    declare(ctx, bytes);
+}
+
+void notationDeclaration(void *ctx, const xmlChar *name, const xmlChar *publicId, const xmlChar *systemId)
+{
+    xmlSAX2NotationDecl(ctx, name, publicId, systemId);
+    declare(ctx, kDeclarationBytes + xmlStrlen(publicId) + xmlStrlen(systemId));
 }
 
 struct Unread {
     const char *data;
     qsizetype size;
+    const xmlParserCtxt *ctxt;
 };
 
 int readPiece(void *context, char *into, int room)
 {
     Unread &unread = *static_cast<Unread *>(context);
+    // After its first fatal error the parser's verdict and message are settled: it gets
+    // nothing more to read, so it never goes on, recovering, through text that no longer
+    // follows the grammar (XmlPrescan follows the grammar only).
+    if (unread.ctxt && !unread.ctxt->wellFormed)
+        return 0;
     const int size = static_cast<int>(std::min<qsizetype>(room, unread.size));
     std::memcpy(into, unread.data, static_cast<std::size_t>(size));
     unread.data += size;
@@ -282,23 +355,27 @@ void install(xmlSAXHandler *sax)
     sax->entityDecl = entityDeclaration;
     sax->elementDecl = elementDeclaration;
     sax->attributeDecl = attributeDeclaration;
+    sax->notationDecl = notationDeclaration;
 }
 
 XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 maxTreeBytes,
                         const XmlParse::Visitor *visitor)
 {
     XmlParse::Outcome outcome;
-    if (bytes.size() > kMaxDocumentBytes) {
-        outcome.error = QStringLiteral("Il documento è troppo grande");
+    if (bytes.size() > XmlLimits::kMaxDocumentBytes) {
+        outcome.error = XmlLimits::documentTooLarge();
         return outcome;
     }
 
     const UntrustedParse untrusted;
     QString firstError;
     const ThreadErrorScope errors(&firstError);
+    outcome.error = XmlPrescan::refusal(bytes);
+    if (!outcome.error.isEmpty())
+        return outcome;
     ParserContextPtr ctxt(xmlNewParserCtxt());
     if (!ctxt) {
-        outcome.error = QStringLiteral("Memoria insufficiente per leggere il documento");
+        outcome.error = XmlLimits::outOfMemory();
         return outcome;
     }
     xmlCtxtUseOptions(ctxt.get(), UntrustedParse::options());
@@ -312,20 +389,20 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
 
     // The parser reads the text in pieces, as it would read a file, and lets go of what it has
     // read: it never holds a copy of the whole text beside ours.
-    Unread unread{bytes.constData(), bytes.size()};
+    Unread unread{bytes.constData(), bytes.size(), ctxt.get()};
     xmlParserInputBuffer *buffer = xmlParserInputBufferCreateIO(readPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
     xmlParserInput *input = buffer ? xmlNewIOInputStream(ctxt.get(), buffer, XML_CHAR_ENCODING_NONE) : nullptr;
     if (!input) {
         if (buffer)
             xmlFreeParserInputBuffer(buffer);
-        outcome.error = QStringLiteral("Memoria insufficiente per leggere il documento");
+        outcome.error = XmlLimits::outOfMemory();
         return outcome;
     }
     if (!path.isEmpty())
         input->filename = reinterpret_cast<char *>(xmlStrdup(reinterpret_cast<const xmlChar *>(NativePath::toNative(path).constData())));
     // On failure inputPush frees the input itself.
     if (inputPush(ctxt.get(), input) < 0) {
-        outcome.error = QStringLiteral("Memoria insufficiente per leggere il documento");
+        outcome.error = XmlLimits::outOfMemory();
         return outcome;
     }
     xmlParseDocument(ctxt.get());
@@ -336,19 +413,23 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
         outcome.stopped = true;
         return outcome;
     }
+    if (!state.refusal.isEmpty()) {
+        outcome.error = state.refusal;
+        return outcome;
+    }
     if (state.overBudget) {
-        outcome.error = QStringLiteral("Il documento è troppo grande");
+        outcome.error = XmlLimits::documentTooLarge();
         return outcome;
     }
     if (!doc || !ctxt->wellFormed) {
-        outcome.error = firstError.isEmpty() ? QStringLiteral("Il documento non è XML ben formato") : firstError;
+        outcome.error = firstError.isEmpty() ? XmlLimits::notWellFormed() : firstError;
         return outcome;
     }
-    const qint64 limit = bytes.size() + UntrustedParse::kEntityExpansionMargin;
+    const qint64 limit = bytes.size() + XmlLimits::kEntityExpansionMargin;
     const qint64 expanded = visitor ? state.expanded
                                     : (doc->intSubset ? EntityExpansionMeter::expandedSize(doc.get(), limit) : 0);
     if (expanded > limit) {
-        outcome.error = QStringLiteral("Le entità del documento si espandono oltre misura");
+        outcome.error = XmlLimits::entitiesTooLarge();
         return outcome;
     }
     outcome.wellFormed = true;

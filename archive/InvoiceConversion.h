@@ -31,12 +31,8 @@ public:
         QStringList logLines;
     };
 
-    // The exchange system carries invoice files of a few megabytes; a file many times larger
-    // is something else kept in the folder (a video, an archive), and is refused by its size
-    // without being read, so that a few of them cannot fill the memory.
-    static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
-
-    // Reads the entry at the native path. The document comes back parsed, never written out as
+    // Reads the entry at the native path; a file over XmlLimits::kMaxFileBytes is refused by
+    // its size without being read, so that a few of them cannot fill the memory. The document comes back parsed, never written out as
     // text to be parsed again. With `streamTo` no tree is kept: the invoice's nodes go there as
     // it is read (the import gathers its fields so), each freed once handed on, which keeps
     // the memory of a large file to that of its bytes.

@@ -620,7 +620,7 @@ void loadWithLittleMemory(mainWindow *window, const QString &path)
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (statm.open(QIODevice::ReadOnly)) {
         const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + qint64(256) * 1024 * 1024);
+        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + qint64(64) * 1024 * 1024);
         const rlimit limit{room, room};
         setrlimit(RLIMIT_AS, &limit);
     }
@@ -644,10 +644,11 @@ TEST_F(MainWindowLoadingTest, EachStepIsInTheLogBeforeItRuns)
         {QStringLiteral("enorme.p7m"), line::p7m(QStringLiteral("enorme.p7m"))},
     };
     for (const Case &c : cases) {
-        // Sparse: it takes no room on disk, but reading it needs 1.5 GB of memory.
+        // Sparse: it takes no room on disk, but reading it needs more memory than is left, and
+        // it is as large as the viewer reads at all.
         QFile huge(m_folder.filePath(c.name));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(huge.resize(qint64(1536) * 1024 * 1024));
+        ASSERT_TRUE(huge.resize(XmlLimits::kMaxFileBytes));
         huge.close();
         const qsizetype logBefore = logLines(m_folder).size();
 

@@ -7,6 +7,7 @@
 #include "browser/InvoiceDecoder.h"
 #include "xml/WordInDocumentText.h"
 #include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
 #include "xml/XmlStream.h"
 
 #include <cstddef>
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!parsed.document)
         return 0;
-    const bool whole = parsed.document->toString().toLower().contains(word.toLower());
-    if (parsed.document->textContains(word) != whole || streamedSearch.found() != whole)
+    const bool whole = DocumentText::of(*parsed.document).toLower().contains(word.toLower());
+    if (DocumentText::contains(*parsed.document, word) != whole || streamedSearch.found() != whole)
         std::abort();
     return 0;
 }

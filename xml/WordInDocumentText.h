@@ -6,9 +6,9 @@
 
 struct _xmlNode;
 
-// Whether the text libxml2 writes for a document (the text XmlDocument::textContains searches)
-// contains a word of ASCII letters, in any letter case, told from the document's nodes as
-// XmlStream hands them on, without the tree and without writing the text.
+// Whether the text libxml2 writes for a document (its serialisation) contains a word of ASCII
+// letters, in any letter case, told from the document's nodes as XmlStream hands them on,
+// without the tree and without writing the text.
 //
 // That text is made of names, values and character data set between markup characters, none
 // of them a letter; the characters it escapes are no letters either, and every escape starts

@@ -32,13 +32,6 @@ public:
 
     _xmlDoc *handle() const { return m_doc; }
 
-    // The document serialised as text (UTF-8).
-    QByteArray toString() const;
-
-    // Whether that text contains the ASCII `word` (not empty), letters in any case. The text
-    // is searched as it is written, never held whole: an invoice may run to megabytes.
-    bool textContains(const QByteArray &word) const;
-
 private:
     explicit XmlDocument(_xmlDoc *doc);
     _xmlDoc *m_doc;

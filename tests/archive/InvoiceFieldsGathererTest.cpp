@@ -1,13 +1,16 @@
 // The import streams each file and gathers its fields as it goes; the answers must be those
-// the fixed queries give on the whole tree: the same outcome, the same log lines, the same
-// four values.
+// of the viewer's whole tree of the same file: the same outcome and message, and the four
+// values the fixed queries find in that tree.
 
 #include "archive/EntryReading.h"
 #include "archive/InvoiceConversion.h"
 #include "archive/InvoiceFields.h"
-#include "xml/XmlDocument.h"
+#include "browser/InvoiceDecoder.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TreeInvoiceFields.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +23,38 @@
 
 namespace {
 
+// The import's outcome for what the viewer's decoding gave.
+InvoiceConversion::Outcome outcomeOf(InvoiceDecoder::Outcome decoded)
+{
+    using Decoded = InvoiceDecoder::Outcome;
+    using Outcome = InvoiceConversion::Outcome;
+    switch (decoded) {
+    case Decoded::XmlInvoice:
+    case Decoded::EnvelopeInvoice:
+        return Outcome::Invoice;
+    case Decoded::EnvelopeNotXml:
+        return Outcome::EnvelopeNotXml;
+    case Decoded::XmlUnreadable:
+    case Decoded::EnvelopeUnreadable:
+        return Outcome::Unreadable;
+    case Decoded::TimeStampReceipt:
+    case Decoded::XmlNotInvoice:
+        break;
+    }
+    return Outcome::Refused;
+}
+
 // Compares the streamed reading of the file at `path` with the tree's, and gives the fields.
 InvoiceFields expectStreamedAsTree(const QString &path)
 {
-    const InvoiceConversion::Result tree = InvoiceConversion::convertiFatturaInStringa(path);
+    const InvoiceDecoder::Result tree = InvoiceDecoder::decodeFile(path, {}, XmlLimits::kMaxFileBytes);
     const EntryReading streamed = EntryReading::read(path);
-    EXPECT_EQ(streamed.conversion.outcome, tree.outcome) << qPrintable(tree.error) << qPrintable(streamed.conversion.error);
-    EXPECT_EQ(streamed.conversion.logLines, tree.logLines);
+    EXPECT_EQ(streamed.conversion.outcome, outcomeOf(tree.outcome)) << qPrintable(tree.error)
+                                                                    << qPrintable(streamed.conversion.error);
     EXPECT_EQ(streamed.conversion.error, tree.error);
-    EXPECT_FALSE(streamed.conversion.document);
     if (!tree.document)
         return {};
-    const InvoiceFields expected = InvoiceFields::read(*tree.document);
+    const InvoiceFields expected = TreeInvoiceFields::read(*tree.document);
     EXPECT_EQ(streamed.fields.fornitore, expected.fornitore);
     EXPECT_EQ(streamed.fields.numeroFattura, expected.numeroFattura);
     EXPECT_EQ(streamed.fields.dataFattura, expected.dataFattura);

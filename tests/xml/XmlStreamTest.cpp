@@ -3,6 +3,7 @@
 
 #include "xml/WordInDocumentText.h"
 #include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
 #include "xml/XmlStream.h"
 
 #include <libxml/tree.h>
@@ -94,9 +95,9 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
         const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(c.bytes);
         ASSERT_TRUE(parsed.document) << qPrintable(parsed.error);
         // The case's answer is the whole text's, and the tree's search agrees with it.
-        EXPECT_EQ(parsed.document->toString().toLower().contains(kWord.toLower()), c.contains)
-            << parsed.document->toString().constData();
-        EXPECT_EQ(parsed.document->textContains(kWord), c.contains);
+        EXPECT_EQ(DocumentText::of(*parsed.document).toLower().contains(kWord.toLower()), c.contains)
+            << DocumentText::of(*parsed.document).constData();
+        EXPECT_EQ(DocumentText::contains(*parsed.document, kWord), c.contains);
         for (const bool stopEarly : {false, true}) {
             bool wellFormed = false;
             EXPECT_EQ(streamedTextContains(c.bytes, stopEarly, &wellFormed), c.contains) << stopEarly;

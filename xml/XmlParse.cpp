@@ -8,6 +8,8 @@
 
 #include "platform/NativePath.h"
 
+#include <QHash>
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
@@ -38,6 +40,8 @@ struct ParseState {
     bool overBudget = false;
     // What the document type's declarations have built, however often they were read.
     qint64 declarationBytes = 0;
+    // Per element name, the attributes declared with a default value.
+    QHash<QByteArray, int> defaults;
     QString refusal; // a bound met while parsing, in the program's words
     // Streaming: the text the references handed on stand for.
     EntityExpansionMeter meter;
@@ -312,6 +316,11 @@ void attributeDeclaration(void *ctx, const xmlChar *element, const xmlChar *name
     const qint64 bytes = kDeclarationBytes + textBytes(xmlStrlen(defaultValue)) + enumerationBytes(tree);
     xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, tree);
     declare(ctx, bytes);
+    // The parser adds an attribute declared with a default to each start tag of its element
+    // that lacks it, checking it against the tag's own: those count as the tag's attributes.
+    if (defaultValue && def != XML_ATTRIBUTE_IMPLIED && def != XML_ATTRIBUTE_REQUIRED
+        && ++stateOf(ctx).defaults[QByteArray(reinterpret_cast<const char *>(element))] > XmlLimits::kMaxAttributes)
+        refuse(ctx, XmlLimits::tooManyAttributes(xmlSAX2GetLineNumber(ctx)));
 }
 
 void notationDeclaration(void *ctx, const xmlChar *name, const xmlChar *publicId, const xmlChar *systemId)

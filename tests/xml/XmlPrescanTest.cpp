@@ -35,6 +35,15 @@ QByteArray namespaces(int count)
     return text;
 }
 
+// Declarations of attributes that each start tag of their element gets unless it has them.
+QByteArray defaults(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " x" + QByteArray::number(i) + " CDATA 'v'";
+    return text;
+}
+
 QByteArray utf16(const QByteArray &utf8, QStringConverter::Encoding encoding, bool byteOrderMark)
 {
     QStringEncoder encoder(encoding, byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
@@ -108,6 +117,7 @@ TEST(XmlPrescanTest, RefusesWhatWouldHoldTheParser)
         {"namespaces in scope across nested elements",
          "<a" + namespaces(200) + "><b" + namespaces(200).replace("xmlns:n", "xmlns:m") + "/></a>",
          XmlLimits::tooManyNamespaces(1)},
+        {"attributes with defaults declared", "<!DOCTYPE a [<!ATTLIST a" + defaults(300) + ">]><a/>", tooManyAttributes},
         {"a long content model", "<!DOCTYPE a [<!ELEMENT a " + contentModel(50000) + ">]><a/>", subsetTooLong},
         {"a long entity value", "<!DOCTYPE a [<!ENTITY e \"" + QByteArray(70000, 'x') + "\">]><a/>", subsetTooLong},
         {"a parameter entity read again", readAgain, subsetTooLong},
@@ -138,6 +148,8 @@ TEST(XmlPrescanTest, MarkupInsideTextCountsForNothing)
         {"in a comment of the internal subset", "<!DOCTYPE r [<!--" + pseudo + "-->]><r/>"},
         {"in an attribute default", "<!DOCTYPE r [<!ATTLIST r a CDATA '" + attributes(1000) + "'>]><r/>"},
         {"in the document type's literals", "<!DOCTYPE r SYSTEM \"a>[b\" [<!ELEMENT r ANY>]><r/>"},
+        {"as many attributes with defaults as allowed",
+         "<!DOCTYPE r [<!ATTLIST r" + defaults(XmlLimits::kMaxAttributes) + ">]><r" + attributes(XmlLimits::kMaxAttributes) + "/>"},
         {"an internal subset within its bound",
          "<!DOCTYPE r [<!ELEMENT r " + contentModel(10000) + "><!ELEMENT b EMPTY>]><r/>"},
         {"namespaces in scope within their bound", "<a" + namespaces(100) + "><b" + namespaces(100).replace("xmlns:n", "xmlns:m")

@@ -122,8 +122,8 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
         QByteArray bytes;
         std::optional<QString> fornitore;
     };
-    // The reader the import used cut the text in pieces of 512 bytes after the first four, and
-    // missed a "]]>" in character data that fell across a cut.
+    // A "]]>" in character data where a parser fed pieces of 512 bytes after the first four
+    // would find it cut in two.
     const QByteArray splitMarked = invoice("<Denominazione>@]]>SOCIETA' ALPHA SRL</Denominazione>");
     const qsizetype splitAt = splitMarked.indexOf('@');
     const QByteArray splitEnd = QByteArray(splitMarked).replace(splitAt, 1, QByteArray(4 + 2 * 512 - 2 - splitAt, '-'));
@@ -165,8 +165,7 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
     QTemporaryDir folder;
     const QByteArray nul(3, '\0');
     const Case afterNul[] = {
-        // The whole text ends at a NUL byte after the root element; the reader, a piece ahead,
-        // stops there before it hands on a node, or after it handed on some.
+        // The whole text ends at a NUL byte after the root element, short or long.
         {"NUL bytes after the root", invoice("<Denominazione>X</Denominazione>") + nul, QStringLiteral("X")},
         {"NUL bytes after a long invoice",
          invoice("<Denominazione>X</Denominazione>", QByteArray(), QByteArray(), "<a>" + QByteArray(70000, 'y') + "</a>") + nul,

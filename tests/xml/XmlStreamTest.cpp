@@ -84,7 +84,7 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
         {"standalone declared", "<?xml version=\"1.0\" standalone=\"yes\"?><a>Fattura</a>", false},
         {"long text", "<a>" + QByteArray(70000, 'x') + "FatturaElettronica</a>", true},
         {"long text, near miss", "<a>" + QByteArray(70000, 'x') + "FatturaElettronic</a>", false},
-        // The reader parses a piece ahead and stops at such bytes, which end the whole text.
+        // A NUL byte after the root element ends the whole text.
         {"NUL bytes after the root", QByteArray("<p:FatturaElettronica xmlns:p=\"u\"/>\0\0", 38), true},
         {"NUL bytes after a long document", "<r>" + QByteArray(70000, 'x') + "<b>FatturaElettronica</b></r>" + QByteArray(2, '\0'),
          true},
@@ -106,8 +106,7 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
     }
 }
 
-// Well-formed or not, with the same message, whether the reader or the whole-text parse
-// stopped first.
+// Well-formed or not, with the same message.
 TEST(XmlStreamTest, JudgesAsTheTreeDoes)
 {
     const QByteArray laughs = "<!DOCTYPE a [<!ENTITY e \"" + QByteArray(1024 * 1024, 'x') + "\">]><a>"
@@ -129,7 +128,7 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
         QByteArray("<a/>\0\0\0", 7),
         QByteArray("<a/><!--c-->\0<b/>", 18),
         QByteArray("<a>\0</a>", 8),
-        // Bytes the declared encoding cannot convert end the reader's pieces without a word.
+        // Bytes the declared encoding cannot convert.
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>",
         "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>\xff\xfe</a>",
         "<?xml version=\"1.0\" encoding=\"UTF08\"?><a/>\xff\xfe",

@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -146,29 +147,76 @@ void XmlPrescan::feedDecoded(const QByteArray &bytes, qsizetype from, const QByt
     });
 }
 
+const std::array<bool, 256> &XmlPrescan::stopsOf(State state)
+{
+    using Stops = std::array<std::array<bool, 256>, static_cast<std::size_t>(State::Finished) + 1>;
+    static const Stops kStops = [] {
+        Stops stops{};
+        for (std::array<bool, 256> &state : stops) {
+            // Line ends are counted, and a NUL byte ends the text, in every state.
+            state['\n'] = true;
+            state[0] = true;
+        }
+        auto stop = [&stops](State state, const char *bytes) {
+            for (const char *byte = bytes; *byte; ++byte)
+                stops[static_cast<std::size_t>(state)][static_cast<unsigned char>(*byte)] = true;
+        };
+        stop(State::Content, "<");
+        stop(State::StartTag, "\"'<>");
+        stop(State::Value, "\"'");
+        stop(State::EndTag, ">");
+        stop(State::DoctypeTail, ">");
+        stop(State::Comment, ">");
+        stop(State::SubsetComment, ">");
+        stop(State::CData, ">");
+        stop(State::Instruction, ">");
+        stop(State::SubsetInstruction, ">");
+        stop(State::Doctype, "\"'[>");
+        stop(State::DoctypeLiteral, "\"'");
+        stop(State::Subset, "<]");
+        stop(State::Declaration, "\"'>");
+        stop(State::DeclarationLiteral, "\"'");
+        for (State every : {State::Lt, State::LtBang, State::LtBangDash, State::SubsetLt, State::SubsetLtBang,
+                            State::SubsetLtBangDash, State::Finished})
+            stops[static_cast<std::size_t>(every)].fill(true);
+        return stops;
+    }();
+    return kStops[static_cast<std::size_t>(state)];
+}
+
 void XmlPrescan::feed(const char *data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size && !finished(); ++i)
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    const std::array<bool, 256> *stops = &stopsOf(m_state);
+    for (qsizetype i = 0; i < size && !finished(); ++i) {
+        if (!(*stops)[bytes[i]])
+            continue;
+        m_offset = m_base + i;
+        m_last = i >= 1 ? data[i - 1] : m_tail[1];
+        m_before = i >= 2 ? data[i - 2] : (i == 1 ? m_tail[1] : m_tail[0]);
         step(data[i]);
+        stops = &stopsOf(m_state);
+    }
+    if (size >= 2)
+        m_tail = {data[size - 2], data[size - 1]};
+    else if (size == 1)
+        m_tail = {m_tail[1], data[0]};
+    m_base += size;
+    if (inSubset() && m_base - m_subsetStart > XmlLimits::kMaxInternalSubsetBytes)
+        refuse(XmlLimits::internalSubsetTooLong());
 }
 
 void XmlPrescan::enter(State state)
 {
     m_state = state;
-    m_before = 0;
-    m_last = 0;
+    // What closes a comment, a CDATA section or an instruction lies after what opened it.
+    m_openedAt = m_offset + 1;
 }
 
 void XmlPrescan::refuse(const QString &why)
 {
     m_refusal = why;
     m_state = State::Finished;
-}
-
-void XmlPrescan::remember(char c)
-{
-    m_before = m_last;
-    m_last = c;
 }
 
 bool XmlPrescan::inSubset() const
@@ -197,7 +245,7 @@ void XmlPrescan::step(char c)
         m_state = State::Finished;
         return;
     }
-    if (inSubset() && ++m_subsetBytes > XmlLimits::kMaxInternalSubsetBytes) {
+    if (inSubset() && m_offset - m_subsetStart > XmlLimits::kMaxInternalSubsetBytes) {
         refuse(XmlLimits::internalSubsetTooLong());
         return;
     }
@@ -263,28 +311,22 @@ void XmlPrescan::step(char c)
     case State::SubsetComment:
         if (closes('-', '-', c))
             enter(m_state == State::Comment ? State::Content : State::Subset);
-        else
-            remember(c);
         return;
     case State::CData:
         if (closes(']', ']', c))
             enter(State::Content);
-        else
-            remember(c);
         return;
     case State::Instruction:
     case State::SubsetInstruction:
-        if (m_last == '?' && c == '>')
+        if (c == '>' && m_last == '?' && m_offset - 1 >= m_openedAt)
             enter(m_state == State::Instruction ? State::Content : State::Subset);
-        else
-            remember(c);
         return;
     case State::Doctype:
         if (c == '"' || c == '\'') {
             m_quote = c;
             enter(State::DoctypeLiteral);
         } else if (c == '[') {
-            m_subsetBytes = 0;
+            m_subsetStart = m_offset;
             enter(State::Subset);
         } else if (c == '>') {
             enter(State::Content);

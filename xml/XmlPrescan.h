@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 // One pass over a document's text before libxml2 reads it, at a cost linear in its length,
 // that refuses what would make the parser's own cost grow faster than the text: a start tag
 // with more attributes and namespace declarations than XmlLimits allows, and an internal
@@ -20,6 +22,7 @@
 class XmlPrescan
 {
 public:
+
     // The refusal in the program's words, or an empty text when the parser may read `bytes`.
     static QString refusal(const QByteArray &bytes);
 
@@ -52,11 +55,14 @@ private:
     // The next piece of the text, in UTF-8 or another encoding that keeps ASCII as it is.
     void feed(const char *data, qsizetype size);
     void step(char c);
-    // Comments, CDATA sections and instructions keep their last two characters for their end:
-    // whether `c` ends one that ends with the characters `a`, `b` and ">".
-    bool closes(char a, char b, char c) const { return m_before == a && m_last == b && c == '>'; }
-    void remember(char c);
+    // Whether `c` ends a comment or CDATA section, which ends with `a`, `b` and ">" after
+    // what opened it.
+    bool closes(char a, char b, char c) const
+    {
+        return c == '>' && m_before == a && m_last == b && m_offset - 2 >= m_openedAt;
+    }
     bool inSubset() const;
+    static const std::array<bool, 256> &stopsOf(State state);
     void enter(State state);
     void refuse(const QString &why);
     bool finished() const { return m_state == State::Finished; }
@@ -66,12 +72,16 @@ private:
 
     State m_state = State::Content;
     char m_quote = 0;
-    char m_before = 0;
+    qint64 m_base = 0;                // where the piece in hand begins in the text
+    qint64 m_offset = 0;              // where the byte in hand lies in the text
+    char m_before = 0;                // the two bytes before it
     char m_last = 0;
-    int m_values = 0;        // quoted values in the start tag in hand
+    std::array<char, 2> m_tail{};     // the last two bytes of the pieces before
+    qint64 m_openedAt = 0;            // where the construct in hand began, after its opening
+    int m_values = 0;                 // quoted values in the start tag in hand
     qint64 m_line = 1;
-    qint64 m_tagLine = 1;    // where the start tag in hand began
-    qint64 m_subsetBytes = 0;
+    qint64 m_tagLine = 1;             // where the start tag in hand began
+    qint64 m_subsetStart = 0;         // where the internal subset's "[" lies
     bool m_rootSeen = false; // a document type is declared only before the root element
     QString m_refusal;
 };

@@ -194,6 +194,8 @@ void XmlPrescan::feed(const char *data, qsizetype size)
         m_offset = m_base + i;
         m_last = i >= 1 ? data[i - 1] : m_tail[1];
         m_before = i >= 2 ? data[i - 2] : (i == 1 ? m_tail[1] : m_tail[0]);
+        if (data[i] == '\n')
+            ++m_line;
         step(data[i]);
         stops = &stopsOf(m_state);
     }
@@ -238,8 +240,6 @@ bool XmlPrescan::inSubset() const
 
 void XmlPrescan::step(char c)
 {
-    if (c == '\n')
-        ++m_line;
     // The parser takes a NUL byte for the end of the text.
     if (c == '\0') {
         m_state = State::Finished;

@@ -249,40 +249,33 @@ void cdata(void *ctx, const xmlChar *text, int length)
     spend(ctx, bytes);
 }
 
-// Comments and instructions in the internal subset belong to the document type.
-bool streamedOutsideSubset(void *ctx)
+// A comment or an instruction of `text`, which `add` puts in the tree. In the internal subset
+// it belongs to the document type, and counts with its declarations.
+template <typename Add>
+void addMarkup(void *ctx, xmlElementType type, const xmlChar *text, Add add)
 {
-    return streaming(ctx) && contextOf(ctx)->inSubset == 0;
+    const bool inSubset = contextOf(ctx)->inSubset != 0;
+    const bool streamed = streaming(ctx) && !inSubset;
+    if (streamed)
+        passTexts(ctx);
+    add();
+    const qint64 bytes = kNodeBytes + textBytes(xmlStrlen(text));
+    if (inSubset)
+        declare(ctx, bytes);
+    else
+        spend(ctx, bytes);
+    if (streamed)
+        passLast(ctx, type);
 }
 
 void comment(void *ctx, const xmlChar *text)
 {
-    const bool streamed = streamedOutsideSubset(ctx);
-    if (streamed)
-        passTexts(ctx);
-    xmlSAX2Comment(ctx, text);
-    const qint64 bytes = kNodeBytes + textBytes(xmlStrlen(text));
-    if (contextOf(ctx)->inSubset)
-        declare(ctx, bytes);
-    else
-        spend(ctx, bytes);
-    if (streamed)
-        passLast(ctx, XML_COMMENT_NODE);
+    addMarkup(ctx, XML_COMMENT_NODE, text, [&] { xmlSAX2Comment(ctx, text); });
 }
 
 void instruction(void *ctx, const xmlChar *target, const xmlChar *data)
 {
-    const bool streamed = streamedOutsideSubset(ctx);
-    if (streamed)
-        passTexts(ctx);
-    xmlSAX2ProcessingInstruction(ctx, target, data);
-    const qint64 bytes = kNodeBytes + textBytes(xmlStrlen(data));
-    if (contextOf(ctx)->inSubset)
-        declare(ctx, bytes);
-    else
-        spend(ctx, bytes);
-    if (streamed)
-        passLast(ctx, XML_PI_NODE);
+    addMarkup(ctx, XML_PI_NODE, data, [&] { xmlSAX2ProcessingInstruction(ctx, target, data); });
 }
 
 void reference(void *ctx, const xmlChar *name)

@@ -4,7 +4,8 @@
 
 EntryReading EntryReading::read(const QString &path)
 {
-    // The fields are gathered while the file is streamed: the import never holds a whole tree.
+    // The fields are gathered while the file is streamed: the import holds no more of the tree
+    // than the path to the node in hand.
     InvoiceFieldsGatherer gatherer;
     EntryReading reading;
     reading.conversion = InvoiceConversion::convertiFatturaInStringa(path, [&gatherer](const _xmlNode &node, int depth) {

@@ -1,6 +1,7 @@
 #include "archive/InvoiceConversion.h"
 
 #include "browser/InvoiceDecoder.h"
+#include "xml/XmlLimits.h"
 #include "platform/LogText.h"
 #include "platform/NativePath.h"
 
@@ -12,8 +13,7 @@ const QString kLog = QStringLiteral("preferenzeWindow.convertiFatturaInStringa -
 
 InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo)
 {
-    InvoiceDecoder::Result decoded = streamTo ? InvoiceDecoder::streamFile(path, streamTo, {}, kMaxFileBytes)
-                                              : InvoiceDecoder::decodeFile(path, {}, kMaxFileBytes);
+    const InvoiceDecoder::Result decoded = InvoiceDecoder::streamFile(path, streamTo, {}, XmlLimits::kMaxFileBytes);
     // The name only goes into log lines, in the form the user reads.
     const QString name = LogText::escaped(NativePath::readable(decoded.name));
     Result result;
@@ -60,6 +60,5 @@ InvoiceConversion::Result InvoiceConversion::convertiFatturaInStringa(const QStr
         break;
     }
     result.outcome = Outcome::Invoice;
-    result.document = std::move(decoded.document);
     return result;
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "browser/XmlStream.h"
+#include "xml/XmlStream.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-
-class XmlDocument;
 
 // The import's reading of one entry of the working folder as an invoice file, with the
 // import's own log lines. It runs off the user-interface thread and opens no window; its
@@ -17,7 +13,7 @@ class InvoiceConversion
 {
 public:
     enum class Outcome {
-        Invoice,            // the invoice's document is in `document`
+        Invoice,            // an invoice, its nodes handed on
         Refused,            // a time-stamp receipt, or plain XML that is not an invoice
         EnvelopeNotXml,     // the envelope's content is not well-formed XML: `error`
         Unreadable,         // the entry could not be opened, read or parsed as XML: `error`
@@ -25,20 +21,15 @@ public:
 
     struct Result {
         Outcome outcome = Outcome::Refused;
-        std::shared_ptr<XmlDocument> document; // none when the document was streamed
         QString error;
         // The lines to log for this entry, in order.
         QStringList logLines;
     };
 
-    // The exchange system carries invoice files of a few megabytes; a file many times larger
-    // is something else kept in the folder (a video, an archive), and is refused by its size
-    // without being read, so that a few of them cannot fill the memory.
-    static constexpr qint64 kMaxFileBytes = 100 * 1024 * 1024;
-
-    // Reads the entry at the native path. The document comes back parsed, never written out as
-    // text to be parsed again. With `streamTo` no tree is built at all: the invoice's nodes go
-    // there as it is read (the import gathers its fields so), which keeps the memory of a
-    // large file to that of its bytes.
-    static Result convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo = {});
+    // Reads the entry at the native path; a file over XmlLimits::kMaxFileBytes is refused by
+    // its size without being read, so that a few of them cannot fill the memory. No tree is
+    // kept: the document's nodes go to `streamTo` as it is read (the import gathers the
+    // invoice's fields so), each freed once handed on, which keeps the memory of a large file
+    // to that of its bytes.
+    static Result convertiFatturaInStringa(const QString &path, const XmlStream::Visitor &streamTo);
 };

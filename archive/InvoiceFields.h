@@ -5,8 +5,6 @@
 #include <array>
 #include <optional>
 
-class XmlDocument;
-
 // What the archive keeps of one invoice, found with fixed paths below the document's root
 // element. Only the first node a path finds counts.
 struct InvoiceFields {
@@ -17,9 +15,6 @@ struct InvoiceFields {
     QString numeroFattura;
     QString dataFattura;
     std::optional<QString> cliente;
-
-    // The paths' queries run on the whole tree.
-    static InvoiceFields read(const XmlDocument &document);
 
     // The fixed paths, XPath below the root element, each ending in "text()".
     static constexpr std::size_t kPathCount = 8;

@@ -12,7 +12,7 @@
 #include "app/LogFile.h"
 #include "archive/ImportWorker.h"
 #include "archive/InvoiceFields.h"
-#include "browser/LibXmlHandles.h"
+#include "xml/LibXmlHandles.h"
 #include "browser/SignedEnvelope.h"
 #include "platform/SqliteDatabase.h"
 #include "tests/support/EnvelopeMaker.h"

@@ -1,6 +1,6 @@
 #include "browser/InvoiceDecoder.h"
 
-#include "browser/SerialisedTextScanner.h"
+#include "xml/WordInDocumentText.h"
 #include "browser/SignedEnvelope.h"
 #include "platform/TextFunctions.h"
 #include "platform/Windows1252.h"
@@ -48,7 +48,7 @@ InvoiceDecoder::Result decodePlainXml(InvoiceDecoder::Result result, const QStri
         result.error = file.error;
         return result;
     }
-    SerialisedTextScanner mark(kInvoiceMark);
+    WordInDocumentText mark(kInvoiceMark);
     const XmlStream::Result read = XmlStream::read(file.bytes, path, [&](const xmlNode &node, int depth) {
         mark.feed(node);
         if (streamTo) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,10 +56,10 @@ public:
     // larger than maxFileBytes is unreadable, and is not read.
     static Result decodeFile(const QString &path, const StepObserver &onStep = {},
                              qint64 maxFileBytes = std::numeric_limits<qint64>::max());
-    // The same steps, with the same outcomes, but no tree is built: the invoice's nodes go to
-    // `visit` as the document is streamed (to its end, whatever the visitor answers), and
-    // `document` stays empty. For callers that only read a few values of a file that may be
-    // large.
+    // The same steps, with the same outcomes, but no tree is kept: the invoice's nodes go to
+    // `visit` as the document is streamed (to its end, whatever the visitor answers), only the
+    // path to the node in hand being held, and `document` stays empty. For callers that only
+    // read a few values of a file that may be large.
     static Result streamFile(const QString &path, const XmlStream::Visitor &visit, const StepObserver &onStep = {},
                              qint64 maxFileBytes = std::numeric_limits<qint64>::max());
 

@@ -1,8 +1,8 @@
 #include "browser/XsltTransformer.h"
 
-#include "browser/LibXmlHandles.h"
+#include "xml/LibXmlHandles.h"
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>

@@ -11,7 +11,6 @@
 #include "browser/InvoiceDecoder.h"
 #include "browser/LocalOnlyRequestInterceptor.h"
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
 #include "calendar/datarioWindow.h"
 #include "platform/CellBackgroundDelegate.h"
 #include "platform/DialogSeam.h"
@@ -23,6 +22,9 @@
 #include "platform/NativePath.h"
 #include "platform/RestoredWithinScreen.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/WholeFile.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlLimits.h"
 
 #include <QCloseEvent>
 #include <QChildEvent>
@@ -615,6 +617,17 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
     gui_filename()->setText(name);
     gui_filetype()->setText(InvoiceDecoder::extensionOf(name));
 
+    // A file far larger than any invoice is refused by its size before anything is read, as
+    // the import refuses it: the viewer would hold its text and its tree.
+    if (WholeFile::size(path) > XmlLimits::kMaxFileBytes) {
+        mostraManuale();
+        App::Log(kLoadLog + QStringLiteral("Errore nel caricamento della fattura:") + logged
+                 + QStringLiteral(" (troppo grande)"));
+        App::mostraBox(kLoadRaised, kLoadPlace,
+                       QStringLiteral("Non riesco a caricare la fattura: ") + name + kLineEnd + XmlLimits::fileTooLarge(), 3);
+        return;
+    }
+
     // Each step's line is on disk before the step runs: should decoding ever bring the program
     // down, the log still tells how far the file got.
     const InvoiceDecoder::Result decoded =
@@ -635,7 +648,8 @@ void mainWindow::CaricaSingolaFatturaConFolderitem(const QString &path)
                                               : QStringLiteral(" P7M con encoding UTF-8")));
                 break;
             }
-        });
+        },
+        XmlLimits::kMaxFileBytes);
 
     switch (decoded.outcome) {
     case InvoiceDecoder::Outcome::XmlUnreadable:

@@ -5,9 +5,10 @@
 // search must give the same answer.
 
 #include "browser/InvoiceDecoder.h"
-#include "browser/SerialisedTextScanner.h"
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/WordInDocumentText.h"
+#include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
+#include "xml/XmlStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                      static_cast<qsizetype>(size));
     const InvoiceDecoder::Encoded encoded = InvoiceDecoder::applyEncodingRule(bytes);
     const QByteArray word("FatturaElettronica");
-    SerialisedTextScanner streamedSearch(word);
+    WordInDocumentText streamedSearch(word);
     const XmlStream::Result streamed = XmlStream::read(encoded.utf8, QString(), [&](const _xmlNode &node, int) {
         streamedSearch.feed(node);
         return true;
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!parsed.document)
         return 0;
-    const bool whole = parsed.document->toString().toLower().contains(word.toLower());
-    if (parsed.document->textContains(word) != whole || streamedSearch.found() != whole)
+    const bool whole = DocumentText::of(*parsed.document).toLower().contains(word.toLower());
+    if (DocumentText::contains(*parsed.document, word) != whole || streamedSearch.found() != whole)
         std::abort();
     return 0;
 }

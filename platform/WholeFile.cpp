@@ -44,4 +44,12 @@ Result read(const QString &path, qint64 maxBytes)
     return {true, std::move(bytes), QString()};
 }
 
+qint64 size(const QString &path)
+{
+    struct stat info {};
+    if (::stat(NativePath::toNative(path).constData(), &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
 } // namespace WholeFile

@@ -19,4 +19,7 @@ struct Result {
 // NativePath::fromQt() first.
 Result read(const QString &path, qint64 maxBytes);
 
+// The size of the file at `path` (the same form), or -1 when there is none.
+qint64 size(const QString &path);
+
 } // namespace WholeFile

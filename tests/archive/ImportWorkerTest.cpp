@@ -9,6 +9,7 @@
 #include "tests/support/InvoiceBuilder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
+#include "xml/XmlLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -494,7 +495,7 @@ TEST_F(ImportWorkerTest, HugeFileFailsNamingItWithoutBeingRead)
     } cases[] = {
         {"b-filmato.mp4", qint64(1) << 30},
         {"b-filmato.xml", qint64(1) << 30},
-        {"b-appena-troppo.p7m", InvoiceConversion::kMaxFileBytes + 1},
+        {"b-appena-troppo.p7m", XmlLimits::kMaxFileBytes + 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

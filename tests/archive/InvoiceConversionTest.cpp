@@ -1,12 +1,13 @@
 #include "archive/InvoiceConversion.h"
 
-#include "browser/XmlDocument.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <libxml/tree.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,12 @@ QByteArray fixture(const char *name)
     const QByteArray bytes = TestPaths::sourceFile(QStringLiteral("tests/data/decoding/") + QString::fromUtf8(name));
     EXPECT_FALSE(bytes.isEmpty()) << name;
     return bytes;
+}
+
+// The conversion as the import runs it, the nodes going nowhere.
+InvoiceConversion::Result convert(const QString &path)
+{
+    return InvoiceConversion::convertiFatturaInStringa(path, [](const _xmlNode &, int) { return true; });
 }
 
 struct ConversionCase {
@@ -97,9 +104,8 @@ TEST(InvoiceConversionTest, OutcomesAndLogLines)
         } else {
             ASSERT_TRUE(QDir().mkdir(path));
         }
-        const InvoiceConversion::Result result = InvoiceConversion::convertiFatturaInStringa(path);
+        const InvoiceConversion::Result result = convert(path);
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.document != nullptr, c.outcome == Outcome::Invoice);
         const QStringList expected = expectedLines(c);
         ASSERT_EQ(result.logLines.size(), expected.size()) << result.logLines.join(QLatin1Char('\n')).toStdString();
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -125,11 +131,17 @@ TEST(InvoiceConversionTest, Windows1252EnvelopeKeepsItsAccentedLetters)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(EnvelopeMaker::make(fixture("invoice-windows-1252.xml"), Form::CmsDer));
     file.close();
-    const InvoiceConversion::Result result = InvoiceConversion::convertiFatturaInStringa(path);
+    // Read as Windows-1252 and declared so, the text would come out right; converted to UTF-8
+    // and still declared Windows-1252, it would come out in pairs of wrong letters.
+    QString text;
+    const InvoiceConversion::Result result = InvoiceConversion::convertiFatturaInStringa(path, [&text](const _xmlNode &node, int) {
+        if (node.type == XML_TEXT_NODE)
+            text += QString::fromUtf8(reinterpret_cast<const char *>(node.content));
+        return true;
+    });
     ASSERT_EQ(result.outcome, Outcome::Invoice);
-    const QString text = QString::fromUtf8(result.document->toString());
-    EXPECT_TRUE(text.contains(QStringLiteral("è"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("windows-1252"), Qt::CaseInsensitive));
+    EXPECT_TRUE(text.contains(QStringLiteral("Caffè già"))) << text.toStdString();
+    EXPECT_TRUE(result.logLines.last().endsWith(QStringLiteral(" P7M con encoding Windows-1252")));
 }
 
 // A file listed by the import and gone when its turn comes.
@@ -137,7 +149,7 @@ TEST(InvoiceConversionTest, RemovedFileIsUnreadable)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("sparita.p7m"));
-    const InvoiceConversion::Result result = InvoiceConversion::convertiFatturaInStringa(path);
+    const InvoiceConversion::Result result = convert(path);
     EXPECT_EQ(result.outcome, Outcome::Unreadable);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(result.logLines, QStringList{kLog + QStringLiteral("Doc. sparita.p7m P7M")});

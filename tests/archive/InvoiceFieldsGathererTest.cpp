@@ -1,13 +1,16 @@
 // The import streams each file and gathers its fields as it goes; the answers must be those
-// the fixed queries give on the whole tree: the same outcome, the same log lines, the same
-// four values.
+// of the viewer's whole tree of the same file: the same outcome and message, and the four
+// values the fixed queries find in that tree.
 
 #include "archive/EntryReading.h"
 #include "archive/InvoiceConversion.h"
 #include "archive/InvoiceFields.h"
-#include "browser/XmlDocument.h"
+#include "browser/InvoiceDecoder.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TreeInvoiceFields.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +23,38 @@
 
 namespace {
 
+// The import's outcome for what the viewer's decoding gave.
+InvoiceConversion::Outcome outcomeOf(InvoiceDecoder::Outcome decoded)
+{
+    using Decoded = InvoiceDecoder::Outcome;
+    using Outcome = InvoiceConversion::Outcome;
+    switch (decoded) {
+    case Decoded::XmlInvoice:
+    case Decoded::EnvelopeInvoice:
+        return Outcome::Invoice;
+    case Decoded::EnvelopeNotXml:
+        return Outcome::EnvelopeNotXml;
+    case Decoded::XmlUnreadable:
+    case Decoded::EnvelopeUnreadable:
+        return Outcome::Unreadable;
+    case Decoded::TimeStampReceipt:
+    case Decoded::XmlNotInvoice:
+        break;
+    }
+    return Outcome::Refused;
+}
+
 // Compares the streamed reading of the file at `path` with the tree's, and gives the fields.
 InvoiceFields expectStreamedAsTree(const QString &path)
 {
-    const InvoiceConversion::Result tree = InvoiceConversion::convertiFatturaInStringa(path);
+    const InvoiceDecoder::Result tree = InvoiceDecoder::decodeFile(path, {}, XmlLimits::kMaxFileBytes);
     const EntryReading streamed = EntryReading::read(path);
-    EXPECT_EQ(streamed.conversion.outcome, tree.outcome) << qPrintable(tree.error) << qPrintable(streamed.conversion.error);
-    EXPECT_EQ(streamed.conversion.logLines, tree.logLines);
+    EXPECT_EQ(streamed.conversion.outcome, outcomeOf(tree.outcome)) << qPrintable(tree.error)
+                                                                    << qPrintable(streamed.conversion.error);
     EXPECT_EQ(streamed.conversion.error, tree.error);
-    EXPECT_FALSE(streamed.conversion.document);
     if (!tree.document)
         return {};
-    const InvoiceFields expected = InvoiceFields::read(*tree.document);
+    const InvoiceFields expected = TreeInvoiceFields::read(*tree.document);
     EXPECT_EQ(streamed.fields.fornitore, expected.fornitore);
     EXPECT_EQ(streamed.fields.numeroFattura, expected.numeroFattura);
     EXPECT_EQ(streamed.fields.dataFattura, expected.dataFattura);
@@ -99,6 +122,11 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
         QByteArray bytes;
         std::optional<QString> fornitore;
     };
+    // A "]]>" in character data where a parser fed pieces of 512 bytes after the first four
+    // would find it cut in two.
+    const QByteArray splitMarked = invoice("<Denominazione>@]]>SOCIETA' ALPHA SRL</Denominazione>");
+    const qsizetype splitAt = splitMarked.indexOf('@');
+    const QByteArray splitEnd = QByteArray(splitMarked).replace(splitAt, 1, QByteArray(4 + 2 * 512 - 2 - splitAt, '-'));
     const Case cases[] = {
         {"company", invoice("<Denominazione>Rossi S.r.l.</Denominazione>"), QStringLiteral("Rossi S.r.l.")},
         {"person", invoice("<Nome>Mario</Nome><Cognome>Rossi</Cognome>"), QStringLiteral("Rossi Mario")},
@@ -124,6 +152,10 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
         {"namespaced name", invoice("<q:Denominazione xmlns:q=\"urn:q\">X</q:Denominazione>"), std::nullopt},
         {"namespace undeclared again", invoice("<Denominazione xmlns=\"\">X</Denominazione>", QByteArray(), " xmlns=\"urn:d\""),
          std::nullopt},
+        {"CDATA with a line end", invoice("<Denominazione><![CDATA[A\r\nB]]></Denominazione>"), QStringLiteral("A\nB")},
+        {"CDATA end in character data across a cut", splitEnd, std::nullopt},
+        {"undeclared schema prefix", invoice("<Denominazione>X</Denominazione>", QByteArray(), " xsi:schemaLocation=\"urn:p p.xsd\""),
+         QStringLiteral("X")},
         {"whitespace", invoice("<Denominazione>\n  </Denominazione>"), QStringLiteral("\n  ")},
         {"second body", invoice("<Denominazione>X</Denominazione>", QByteArray(), QByteArray(), body), QStringLiteral("X")},
         {"comments and instructions around", invoice("<!--c--><Denominazione><?pi x?>X</Denominazione>",
@@ -133,8 +165,7 @@ TEST(InvoiceFieldsGathererTest, FirstValuesByThePathsRules)
     QTemporaryDir folder;
     const QByteArray nul(3, '\0');
     const Case afterNul[] = {
-        // The whole text ends at a NUL byte after the root element; the reader, a piece ahead,
-        // stops there before it hands on a node, or after it handed on some.
+        // The whole text ends at a NUL byte after the root element, short or long.
         {"NUL bytes after the root", invoice("<Denominazione>X</Denominazione>") + nul, QStringLiteral("X")},
         {"NUL bytes after a long invoice",
          invoice("<Denominazione>X</Denominazione>", QByteArray(), QByteArray(), "<a>" + QByteArray(70000, 'y') + "</a>") + nul,

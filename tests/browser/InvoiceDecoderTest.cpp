@@ -1,4 +1,5 @@
 #include "browser/InvoiceDecoder.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/EnvelopeMaker.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WorkingFolder.h"
@@ -225,7 +226,7 @@ TEST_F(DecodingTest, Windows1252ContentKeepsItsLettersAndNamesUtf8)
         ASSERT_EQ(r.outcome, Outcome::EnvelopeInvoice) << qPrintable(r.error);
         EXPECT_EQ(textOf(*r.document, "string(//Descrizione)"), description);
         EXPECT_STREQ(reinterpret_cast<const char *>(r.document->handle()->encoding), "UTF-8");
-        const QByteArray text = r.document->toString();
+        const QByteArray text = DocumentText::of(*r.document);
         EXPECT_FALSE(text.contains("windows-1252"));
         EXPECT_TRUE(text.contains(description.toUtf8()));
     }
@@ -281,7 +282,7 @@ TEST_F(DecodingTest, PublishedExamplesDecodePlainAndInEveryEnvelope)
             continue;
         }
         ASSERT_EQ(plain.outcome, Outcome::XmlInvoice) << qPrintable(plain.error);
-        const QByteArray expected = plain.document->toString();
+        const QByteArray expected = DocumentText::of(*plain.document);
 
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -291,7 +292,7 @@ TEST_F(DecodingTest, PublishedExamplesDecodePlainAndInEveryEnvelope)
             const InvoiceDecoder::Result r =
                 decode(name + QStringLiteral(".p7m"), EnvelopeMaker::make(bytes, form.form));
             ASSERT_EQ(r.outcome, Outcome::EnvelopeInvoice) << qPrintable(r.error);
-            EXPECT_EQ(r.document->toString(), expected);
+            EXPECT_EQ(DocumentText::of(*r.document), expected);
         }
     }
 }
@@ -310,7 +311,7 @@ TEST_F(DecodingTest, ExternalEntitiesAreNeverRead)
         };
         for (const InvoiceDecoder::Result &r : results) {
             ASSERT_TRUE(r.document) << qPrintable(r.error);
-            EXPECT_FALSE(r.document->toString().contains("SEGRETO"));
+            EXPECT_FALSE(DocumentText::of(*r.document).contains("SEGRETO"));
             EXPECT_FALSE(textOf(*r.document, "string(/*)").contains(QStringLiteral("SEGRETO")));
         }
     }
@@ -353,7 +354,7 @@ TEST_F(DecodingTest, MarkupInTextStaysText)
               QStringLiteral("<script>alert('x')</script> quaderni"));
     EXPECT_EQ(textOf(*r.document, "string(//DettaglioLinee[2]/Descrizione)"),
               QStringLiteral("<script>alert('y')</script> penne"));
-    EXPECT_FALSE(r.document->toString().contains("<script>alert('x')"));
+    EXPECT_FALSE(DocumentText::of(*r.document).contains("<script>alert('x')"));
 }
 
 TEST_F(DecodingTest, LargeRandomEnvelopeIsNotXml)

@@ -1,5 +1,5 @@
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "browser/XsltTransformer.h"
 #include "tests/support/TestPaths.h"
 

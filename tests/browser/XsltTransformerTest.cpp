@@ -1,5 +1,6 @@
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
 #include "browser/XsltTransformer.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ TEST(XsltTransformerTest, TheDocumentStaysAsItWas)
     for (const char *strip : {"*", "r", "r n"}) {
         SCOPED_TRACE(strip);
         const auto document = parse(spaced);
-        const std::string before = document->toString().toStdString();
+        const std::string before = DocumentText::of(*document).toStdString();
         const XsltTransformer::Result stripped = XsltTransformer::transform(
             *document, "<?xml version=\"1.0\"?>\n"
                        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
@@ -283,7 +284,7 @@ TEST(XsltTransformerTest, TheDocumentStaysAsItWas)
                        "<xsl:template match=\"/\">" + counter + "</xsl:template></xsl:stylesheet>");
         ASSERT_TRUE(stripped.ok) << qPrintable(stripped.error);
         EXPECT_TRUE(stripped.html.contains("<p>2</p>")) << stripped.html.constData();
-        EXPECT_EQ(document->toString().toStdString(), before);
+        EXPECT_EQ(DocumentText::of(*document).toStdString(), before);
         const XsltTransformer::Result plain =
             XsltTransformer::transform(*document, sheet("1.0", counter));
         EXPECT_TRUE(plain.html.contains("<p>5</p>")) << plain.html.constData();

@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/Pictures.h"
 #include "app/messageWindow.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
 #include "calendar/datarioWindow.h"
 #include "calendar/vcCalendar.h"
 #include "platform/Listbox.h"

@@ -9,7 +9,8 @@
 #include "app/PreferencesModule.h"
 #include "app/messageWindow.h"
 #include "browser/Stylesheets.h"
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlLimits.h"
 #include "browser/XsltTransformer.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativePath.h"
@@ -180,6 +181,10 @@ QString utf8(const QString &name)
 {
     return QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - Doc. %1 P7M con encoding UTF-8").arg(name);
 }
+QString tooLarge(const QString &name)
+{
+    return QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - Errore nel caricamento della fattura:%1 (troppo grande)").arg(name);
+}
 QString windows1252(const QString &name)
 {
     return QStringLiteral("mainWindow.caricaSingolaFatturaconFolderItem - Doc. %1 P7M con encoding Windows-1252").arg(name);
@@ -192,6 +197,12 @@ ExpectedMessage cannotRead(const QString &name)
 {
     return {QStringLiteral("Eccezione sollevata!"), kPlace,
             QStringLiteral("Non riesco a caricare la fattura: %1\r\nÈ per caso stata spostata dalla directory di lavoro?").arg(name),
+            false, &Pictures::message_KO};
+}
+ExpectedMessage tooLarge(const QString &name)
+{
+    return {QStringLiteral("Eccezione sollevata!"), kPlace,
+            QStringLiteral("Non riesco a caricare la fattura: %1\r\nIl file è troppo grande per essere una fattura (oltre 100 MB)").arg(name),
             false, &Pictures::message_KO};
 }
 ExpectedMessage notInvoice()
@@ -339,6 +350,8 @@ struct LoadCase {
     // Shown invoices only:
     QString extension;
     QString pageShows;
+    // A file of this size without content (a sparse file), in place of `content`.
+    qint64 emptySize = 0;
 };
 
 std::optional<ExpectedMessage> none(const QString &)
@@ -409,6 +422,19 @@ QList<LoadCase> loadCases()
         {"Base64 envelope named with a final point", QStringLiteral("fattura."),
          [] { return envelope(invoice(), Form::Base64OneLine); },
          [](const QString &n) { return QStringList{line::p7m(n), line::base64(n), line::utf8(n)}; }, none, QString(), kSupplier},
+        // Files larger than the import takes are refused by their size, before they are read.
+        {"XML over the import's limit", QStringLiteral("enorme.xml"), nullptr,
+         [](const QString &n) { return QStringList{kManualLine, line::tooLarge(n), kMessageMark}; },
+         [](const QString &n) -> std::optional<ExpectedMessage> { return message::tooLarge(n); }, {}, {},
+         XmlLimits::kMaxFileBytes + 1},
+        {"envelope over the import's limit", QStringLiteral("enorme.p7m"), nullptr,
+         [](const QString &n) { return QStringList{kManualLine, line::tooLarge(n), kMessageMark}; },
+         [](const QString &n) -> std::optional<ExpectedMessage> { return message::tooLarge(n); }, {}, {},
+         qint64(2) * 1024 * 1024 * 1024},
+        {"XML just within the import's limit", QStringLiteral("grande.xml"), nullptr,
+         [](const QString &n) { return QStringList{line::checking(), kManualLine, line::xmlError(n), kMessageMark}; },
+         [](const QString &n) -> std::optional<ExpectedMessage> { return message::cannotRead(n); }, {}, {},
+         XmlLimits::kMaxFileBytes},
     };
 }
 
@@ -430,6 +456,10 @@ TEST_F(MainWindowLoadingTest, EachFileLeadsToItsMessagesLogLinesAndState)
         QFile::remove(path);
         if (c.content)
             write(c.name, c.content());
+        if (c.emptySize > 0) {
+            QFile sparse(path);
+            ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(c.emptySize));
+        }
         const qsizetype logBefore = logLines(m_folder).size();
         m_recorder.clear();
 
@@ -590,7 +620,7 @@ void loadWithLittleMemory(mainWindow *window, const QString &path)
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (statm.open(QIODevice::ReadOnly)) {
         const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + qint64(256) * 1024 * 1024);
+        const auto room = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + qint64(64) * 1024 * 1024);
         const rlimit limit{room, room};
         setrlimit(RLIMIT_AS, &limit);
     }
@@ -614,10 +644,11 @@ TEST_F(MainWindowLoadingTest, EachStepIsInTheLogBeforeItRuns)
         {QStringLiteral("enorme.p7m"), line::p7m(QStringLiteral("enorme.p7m"))},
     };
     for (const Case &c : cases) {
-        // Sparse: it takes no room on disk, but reading it needs 1.5 GB of memory.
+        // Sparse: it takes no room on disk, but reading it needs more memory than is left, and
+        // it is as large as the viewer reads at all.
         QFile huge(m_folder.filePath(c.name));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(huge.resize(qint64(1536) * 1024 * 1024));
+        ASSERT_TRUE(huge.resize(XmlLimits::kMaxFileBytes));
         huge.close();
         const qsizetype logBefore = logLines(m_folder).size();
 

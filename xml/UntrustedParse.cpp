@@ -1,7 +1,6 @@
-#include "browser/UntrustedParse.h"
+#include "xml/UntrustedParse.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
 #include <mutex>
 
@@ -35,15 +34,6 @@ void initialiseLibxml()
 int UntrustedParse::options()
 {
     return XML_PARSE_NONET;
-}
-
-QString UntrustedParse::describe(const _xmlError *error)
-{
-    QString text = error->message ? QString::fromUtf8(error->message).trimmed()
-                                  : QStringLiteral("errore sconosciuto");
-    if (error->line > 0)
-        text += QStringLiteral(" (riga %1, colonna %2)").arg(error->line).arg(error->int2);
-    return text;
 }
 
 UntrustedParse::UntrustedParse()

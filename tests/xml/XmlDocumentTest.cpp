@@ -1,4 +1,5 @@
-#include "browser/XmlDocument.h"
+#include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/TestPaths.h"
 
 #include <QFile>
@@ -46,14 +47,14 @@ TEST(XmlDocumentTest, SerialisesAsUtf8WhateverTheFileDeclared)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const XmlDocument::ParseResult r = XmlDocument::fromBytes(file.readAll(), file.fileName());
     ASSERT_TRUE(r.document) << qPrintable(r.error);
-    const QByteArray text = r.document->toString();
+    const QByteArray text = DocumentText::of(*r.document);
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.left(60).constData();
     EXPECT_TRUE(text.contains("Caff\xc3\xa8 gi\xc3\xa0"));
     EXPECT_TRUE(text.contains("\xe2\x82\xac"));
     // And it reads back to the same text.
     const XmlDocument::ParseResult again = XmlDocument::fromBytes(text);
     ASSERT_TRUE(again.document) << qPrintable(again.error);
-    EXPECT_EQ(again.document->toString(), text);
+    EXPECT_EQ(DocumentText::of(*again.document), text);
 }
 
 // The serialiser writes its text in chunks of about four kilobytes, and breaks a long text
@@ -66,13 +67,13 @@ TEST(XmlDocumentTest, TextContainsSearchesTheWholeSerialisedText)
         const auto present = XmlDocument::fromBytes("<r><a>" + filler + "fATTURAeLETTRONICA</a></r>");
         const auto nearMiss = XmlDocument::fromBytes("<r><a>" + filler + "FatturaElettronic</a></r>");
         ASSERT_TRUE(present.document && nearMiss.document);
-        EXPECT_TRUE(present.document->textContains("FatturaElettronica")) << padding;
-        EXPECT_FALSE(nearMiss.document->textContains("FatturaElettronica")) << padding;
+        EXPECT_TRUE(DocumentText::contains(*present.document, "FatturaElettronica")) << padding;
+        EXPECT_FALSE(DocumentText::contains(*nearMiss.document, "FatturaElettronica")) << padding;
     }
     // A comment is part of the text too.
     const auto commented = XmlDocument::fromBytes("<r><!-- FatturaElettronica --></r>");
     ASSERT_TRUE(commented.document);
-    EXPECT_TRUE(commented.document->textContains("fatturaelettronica"));
+    EXPECT_TRUE(DocumentText::contains(*commented.document, "fatturaelettronica"));
 }
 
 TEST(XmlDocumentTest, ConcurrentParsesKeepTheirOwnErrors)

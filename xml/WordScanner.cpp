@@ -1,4 +1,4 @@
-#include "browser/WordScanner.h"
+#include "xml/WordScanner.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/XmlLimits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,27 +19,18 @@ public:
         QString error;                         // the parser's message when it failed
     };
 
-    // However small its text, no tree may take more than about this much memory (counted as
-    // the parser builds it): a document whose tree would is refused as too large, and the
-    // parse stops there.
-    static constexpr qint64 kMaxTreeBytes = qint64(1) << 30;
-
-    // `path`, when given, is where the bytes were read: the document's base address.
+    // `path`, when given, is where the bytes were read: the document's base address. A
+    // document whose tree would take more than `maxTreeBytes` (counted as the parser builds
+    // it, the document type's declarations included) is refused as too large, and the parse
+    // stops there.
     static ParseResult fromBytes(const QByteArray &bytes, const QString &path = QString(),
-                                 qint64 maxTreeBytes = kMaxTreeBytes);
+                                 qint64 maxTreeBytes = XmlLimits::kMaxTreeBytes);
 
     ~XmlDocument();
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
 
     _xmlDoc *handle() const { return m_doc; }
-
-    // The document serialised as text (UTF-8).
-    QByteArray toString() const;
-
-    // Whether that text contains the ASCII `word` (not empty), letters in any case. The text
-    // is searched as it is written, never held whole: an invoice may run to megabytes.
-    bool textContains(const QByteArray &word) const;
 
 private:
     explicit XmlDocument(_xmlDoc *doc);

@@ -1,4 +1,4 @@
-#include "browser/WordScanner.h"
+#include "xml/WordScanner.h"
 #include "platform/TextFunctions.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "browser/EntityExpansionMeter.h"
+#include "xml/EntityExpansionMeter.h"
 
 #include <libxml/entities.h>
 #include <libxml/tree.h>

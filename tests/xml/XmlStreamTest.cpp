@@ -1,22 +1,33 @@
 // A document streamed node by node must give the answers its whole tree gives: whether it is
 // well-formed, and whether the text written for it mentions a word.
 
-#include "browser/SerialisedTextScanner.h"
-#include "browser/XmlDocument.h"
-#include "browser/XmlStream.h"
+#include "xml/WordInDocumentText.h"
+#include "xml/XmlDocument.h"
+#include "tests/support/DocumentText.h"
+#include "xml/XmlStream.h"
 
 #include <libxml/tree.h>
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QByteArray kWord = QByteArrayLiteral("FatturaElettronica");
 
+// A node as a line: its kind, depth, name and text.
+QByteArray describe(const xmlNode &node, int depth)
+{
+    auto text = [](const xmlChar *chars) { return chars ? QByteArray(reinterpret_cast<const char *>(chars)) : QByteArray("-"); };
+    return QByteArray::number(node.type) + ' ' + QByteArray::number(depth) + ' ' + text(node.name) + ' ' + text(node.content);
+}
+
 // The streamed answer, read to the end (`stopEarly` false) or until the word is found.
 bool streamedTextContains(const QByteArray &bytes, bool stopEarly, bool *wellFormed)
 {
-    SerialisedTextScanner scanner(kWord);
+    WordInDocumentText scanner(kWord);
     const XmlStream::Result read = XmlStream::read(bytes, QString(), [&](const xmlNode &node, int) {
         scanner.feed(node);
         return !(stopEarly && scanner.found());
@@ -73,7 +84,7 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
         {"standalone declared", "<?xml version=\"1.0\" standalone=\"yes\"?><a>Fattura</a>", false},
         {"long text", "<a>" + QByteArray(70000, 'x') + "FatturaElettronica</a>", true},
         {"long text, near miss", "<a>" + QByteArray(70000, 'x') + "FatturaElettronic</a>", false},
-        // The reader parses a piece ahead and stops at such bytes, which end the whole text.
+        // A NUL byte after the root element ends the whole text.
         {"NUL bytes after the root", QByteArray("<p:FatturaElettronica xmlns:p=\"u\"/>\0\0", 38), true},
         {"NUL bytes after a long document", "<r>" + QByteArray(70000, 'x') + "<b>FatturaElettronica</b></r>" + QByteArray(2, '\0'),
          true},
@@ -84,9 +95,9 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
         const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(c.bytes);
         ASSERT_TRUE(parsed.document) << qPrintable(parsed.error);
         // The case's answer is the whole text's, and the tree's search agrees with it.
-        EXPECT_EQ(parsed.document->toString().toLower().contains(kWord.toLower()), c.contains)
-            << parsed.document->toString().constData();
-        EXPECT_EQ(parsed.document->textContains(kWord), c.contains);
+        EXPECT_EQ(DocumentText::of(*parsed.document).toLower().contains(kWord.toLower()), c.contains)
+            << DocumentText::of(*parsed.document).constData();
+        EXPECT_EQ(DocumentText::contains(*parsed.document, kWord), c.contains);
         for (const bool stopEarly : {false, true}) {
             bool wellFormed = false;
             EXPECT_EQ(streamedTextContains(c.bytes, stopEarly, &wellFormed), c.contains) << stopEarly;
@@ -95,8 +106,7 @@ TEST(XmlStreamTest, WordInTheSerialisedTextAsTheTreeTellsIt)
     }
 }
 
-// Well-formed or not, with the same message, whether the reader or the whole-text parse
-// stopped first.
+// Well-formed or not, with the same message.
 TEST(XmlStreamTest, JudgesAsTheTreeDoes)
 {
     const QByteArray laughs = "<!DOCTYPE a [<!ENTITY e \"" + QByteArray(1024 * 1024, 'x') + "\">]><a>"
@@ -118,11 +128,17 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
         QByteArray("<a/>\0\0\0", 7),
         QByteArray("<a/><!--c-->\0<b/>", 18),
         QByteArray("<a>\0</a>", 8),
-        // Bytes the declared encoding cannot convert end the reader's pieces without a word.
+        // Bytes the declared encoding cannot convert.
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>",
         "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>\xff\xfe</a>",
         "<?xml version=\"1.0\" encoding=\"UTF08\"?><a/>\xff\xfe",
         "<?xml version=\"1.0\" encoding=\"UTF08\"?><a>" + QByteArray(70000, 'x') + "\xff\xfe</a>",
+        // "]]>" is not allowed in character data, wherever the text would be cut in pieces.
+        "<a>" + QByteArray(511, 'x') + "]]>y</a>",
+        "<a>" + QByteArray(512, 'x') + "]]>y</a>",
+        "<a>" + QByteArray(1023, 'x') + "]]>y</a>",
+        // A namespace error leaves the document well-formed.
+        "<a xsi:schemaLocation=\"urn:a a.xsd\"><b>x</b></a>",
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.left(80).constData());
@@ -131,6 +147,81 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
         EXPECT_EQ(read.wellFormed, parsed.document != nullptr) << qPrintable(read.error) << qPrintable(parsed.error);
         EXPECT_EQ(read.error, parsed.error);
         EXPECT_FALSE(read.stopped);
+    }
+}
+
+// Hands on the tree's nodes in document order as the stream does: without the end tags, the
+// document type and the insides of entity references.
+std::vector<QByteArray> treeNodes(xmlDoc *doc)
+{
+    std::vector<QByteArray> nodes;
+    std::vector<std::pair<const xmlNode *, int>> pending;
+    for (const xmlNode *node = doc->last; node; node = node->prev)
+        pending.emplace_back(node, 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (node->type == XML_ELEMENT_NODE) {
+            for (const xmlNode *child = node->last; child; child = child->prev)
+                pending.emplace_back(child, depth + 1);
+        }
+        if (node->type == XML_DTD_NODE)
+            continue;
+        nodes.push_back(describe(*node, depth));
+    }
+    return nodes;
+}
+
+// Each node handed on, as the tree has it: the same kinds, depths, names and texts, in the
+// same order.
+TEST(XmlStreamTest, NodesAsTheTreeHasThem)
+{
+    const QByteArray cases[] = {
+        "<a>x<b c=\"1\">y<!--z--><?p q?></b><![CDATA[w]]>v</a><!--after-->",
+        // A line end in a CDATA section is a line feed alone, as in any other text.
+        "<a><![CDATA[x\r\ny]]>\r\nz</a>",
+        "<a><![CDATA[" + QByteArray(600, 'x') + "\r\n" + QByteArray(600, 'y') + "]]></a>",
+        "<!DOCTYPE a [<!ENTITY e \"E\">]><a>x&e;y<b>&e;</b></a>",
+        "<a>" + QByteArray(70000, 'x') + "<b/>" + QByteArray(70000, 'y') + "</a>",
+        "<a xsi:schemaLocation=\"urn:a a.xsd\"><b>x</b></a>",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.left(80).constData());
+        const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(bytes);
+        ASSERT_TRUE(parsed.document) << qPrintable(parsed.error);
+        std::vector<QByteArray> streamed;
+        const XmlStream::Result read = XmlStream::read(bytes, QString(), [&](const xmlNode &node, int depth) {
+            streamed.push_back(describe(node, depth));
+            return true;
+        });
+        EXPECT_TRUE(read.wellFormed) << qPrintable(read.error);
+        EXPECT_EQ(streamed, treeNodes(parsed.document->handle()));
+    }
+}
+
+// Only the path to the node in hand is held: what came before it is gone, whatever the parser
+// had to say about the document.
+TEST(XmlStreamTest, HoldsOnlyThePathToTheNodeInHand)
+{
+    const QByteArray cases[] = {
+        "<a><b>1</b><b>2</b><c><d>3</d>4<!--5--></c></a>",
+        "<a xsi:schemaLocation=\"urn:a a.xsd\"><b>1</b><b>2</b><c><d>3</d>4</c></a>",
+        "<a><b>1</b><b>2</b><c><d>3</d>4</c></x>",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.constData());
+        int visited = 0;
+        XmlStream::read(bytes, QString(), [&](const xmlNode &node, int) {
+            ++visited;
+            for (const xmlNode *up = &node; up && up->type != XML_DOCUMENT_NODE; up = up->parent) {
+                EXPECT_EQ(up->prev, nullptr) << reinterpret_cast<const char *>(up->name);
+                if (up != &node) {
+                    EXPECT_EQ(up->children, up->last) << reinterpret_cast<const char *>(up->name);
+                }
+            }
+            return true;
+        });
+        EXPECT_GE(visited, 8);
     }
 }
 

@@ -1,31 +1,31 @@
-#include "browser/SerialisedTextScanner.h"
+#include "xml/WordInDocumentText.h"
 
-#include "browser/LibXmlHandles.h"
+#include "xml/LibXmlHandles.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 
 using LibXmlHandles::OutputBufferPtr;
 
-SerialisedTextScanner::SerialisedTextScanner(const QByteArray &word)
+WordInDocumentText::WordInDocumentText(const QByteArray &word)
     : m_scanner(word)
 {
 }
 
-void SerialisedTextScanner::piece(const xmlChar *text)
+void WordInDocumentText::piece(const xmlChar *text)
 {
     if (text)
         pieceOfLength(reinterpret_cast<const char *>(text), xmlStrlen(text));
 }
 
-void SerialisedTextScanner::pieceOfLength(const char *text, qsizetype size)
+void WordInDocumentText::pieceOfLength(const char *text, qsizetype size)
 {
     m_scanner.feed(text, size);
     // Markup stands between any two pieces in the written text.
     m_scanner.feed(" ", 1);
 }
 
-void SerialisedTextScanner::feed(const xmlNode &node)
+void WordInDocumentText::feed(const xmlNode &node)
 {
     if (found())
         return;
@@ -76,7 +76,7 @@ void SerialisedTextScanner::feed(const xmlNode &node)
             return;
         OutputBufferPtr out(xmlOutputBufferCreateIO(
             [](void *context, const char *data, int size) {
-                static_cast<SerialisedTextScanner *>(context)->m_scanner.feed(data, size);
+                static_cast<WordInDocumentText *>(context)->m_scanner.feed(data, size);
                 return size;
             },
             nullptr, this, nullptr));

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-struct _xmlError;
+#include <QtGlobal>
 
 // What every parse of an invoice shares, the whole tree and the streamed reading alike: the
 // options, and the scope in which libxml2 may load nothing from outside. Invoices come from
@@ -13,13 +11,6 @@ public:
     // Without XML_PARSE_HUGE libxml2 keeps its own limits on entity amplification and on the
     // size of single text nodes.
     static int options();
-
-    // Entity text beyond the document's own size plus this margin is refused. Invoices use
-    // no entities of their own at all, so the margin only has to be generous for other XML.
-    static constexpr qint64 kEntityExpansionMargin = 10 * 1024 * 1024;
-
-    // The parser's error as the program reports it: its message, and where it was found.
-    static QString describe(const _xmlError *error);
 
     // While the scope lives, this thread's parses get no external resource at all (the
     // stylesheet code keeps libxml2's ordinary loader). Scopes may nest.

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlreader.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 
 #include <memory>
 
-// Owning handles for the libxml2 objects the parser, the reader and the stylesheets use.
+// Owning handles for the libxml2 objects the parser and the stylesheets use.
 namespace LibXmlHandles {
 
 struct DocDeleter {
@@ -36,14 +36,20 @@ struct XPathObjectDeleter {
 };
 using XPathObjectPtr = std::unique_ptr<xmlXPathObject, XPathObjectDeleter>;
 
-struct TextReaderDeleter {
-    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
-};
-using TextReaderPtr = std::unique_ptr<xmlTextReader, TextReaderDeleter>;
-
 struct OutputBufferDeleter {
     void operator()(xmlOutputBuffer *out) const { xmlOutputBufferClose(out); }
 };
 using OutputBufferPtr = std::unique_ptr<xmlOutputBuffer, OutputBufferDeleter>;
+
+struct BufferDeleter {
+    void operator()(xmlBuffer *buffer) const { xmlBufferFree(buffer); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, BufferDeleter>;
+
+// Frees the converters made for one use (iconv's); libxml2's own built-in ones stay.
+struct EncodingHandlerDeleter {
+    void operator()(xmlCharEncodingHandler *handler) const { xmlCharEncCloseFunc(handler); }
+};
+using EncodingHandlerPtr = std::unique_ptr<xmlCharEncodingHandler, EncodingHandlerDeleter>;
 
 } // namespace LibXmlHandles

@@ -42,9 +42,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#include <sys/prctl.h>
 
 // Readable failure output for texts, line ends shown.
 void PrintTo(const QString &text, std::ostream *out)
@@ -298,12 +301,15 @@ QStringList decoded(const QList<QByteArray> &fields)
     return texts;
 }
 
-ChildOutcome runChild(const char *which, const QString &path, const Leash &leash)
+// The child keeps its temporary folders in `temporary`: a child that is stopped cannot remove
+// them, the test does.
+ChildOutcome runChild(const char *which, const QString &path, const QString &temporary, const Leash &leash)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildCase), QString::fromLatin1(which));
     environment.insert(QString::fromLatin1(kChildPath), path);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=*DISABLED_Child")});
@@ -398,7 +404,7 @@ struct Bounds {
 
     Leash leash() const
     {
-        return {withinSeconds > 0 ? withinSeconds + 60 : 400,
+        return {withinSeconds > 0 ? withinSeconds + 60 : 300,
                 std::max(withinKilobytes, 1 * kKilobytesPerGigabyte) + 1 * kKilobytesPerGigabyte};
     }
 };
@@ -510,6 +516,13 @@ class LargeXmlScratch
 protected:
     QString path(const QString &name) const { return m_scratch.filePath(name); }
 
+    ChildOutcome run(const char *which, const QString &path, const Bounds &bounds) const
+    {
+        const QString temporary = m_scratch.filePath(QStringLiteral("temporanea"));
+        EXPECT_TRUE(QDir().mkpath(temporary));
+        return runChild(which, path, temporary, bounds.leash());
+    }
+
     QTemporaryDir m_scratch;
 };
 
@@ -525,7 +538,7 @@ TEST_P(LargeXmlViewerTest, Answers)
     tried.write(file);
     if (HasFatalFailure())
         return;
-    const ChildOutcome outcome = runChild("viewer", file, tried.bounds.leash());
+    const ChildOutcome outcome = run("viewer", file, tried.bounds);
     expectWithin(outcome, tried.bounds);
     ASSERT_TRUE(outcome.ran);
     if (tried.answers.isEmpty()) {
@@ -554,7 +567,7 @@ TEST_P(LargeXmlImportTest, Ends)
     tried.fill(folder);
     if (HasFatalFailure())
         return;
-    const ChildOutcome outcome = runChild("import", folder, tried.bounds.leash());
+    const ChildOutcome outcome = run("import", folder, tried.bounds);
     expectWithin(outcome, tried.bounds);
     ASSERT_TRUE(outcome.ran);
     EXPECT_TRUE(tried.answers.contains(outcome.said)) << outcome.said.join(QLatin1Char('|')).toStdString();
@@ -600,6 +613,8 @@ TEST(LargeXmlMemoryChild, DISABLED_Child)
     const QByteArray which = qgetenv(kChildCase);
     const QString path = qEnvironmentVariable(kChildPath);
     ASSERT_FALSE(which.isEmpty());
+    // A test ended from outside (by ctest's time limit) leaves no child at work behind it.
+    ASSERT_EQ(prctl(PR_SET_PDEATHSIG, SIGKILL), 0);
     const QDir run(TestPaths::runDir());
     ASSERT_TRUE(run.exists(QStringLiteral("Manuale/index.htm"))) << run.path().toStdString();
     WorkingFolder folder;

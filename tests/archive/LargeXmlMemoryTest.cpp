@@ -283,7 +283,8 @@ struct Leash {
     qint64 kilobytesAboveIdle = 0;
 };
 
-QList<QByteArray> fieldsOf(const QByteArray &output, const QByteArray &tag)
+// The lines of the output that begin with the tag.
+QList<QByteArray> linesTagged(const QByteArray &output, const QByteArray &tag)
 {
     QList<QByteArray> found;
     for (const QByteArray &line : output.split('\n')) {
@@ -324,8 +325,8 @@ ChildOutcome runChild(const char *which, const QString &path, const QString &tem
     qint64 highest = 0;
     while (!child.waitForFinished(100) && child.state() != QProcess::NotRunning) {
         output += child.readAllStandardOutput();
-        if (idle < 0 && !fieldsOf(output, "IDLE").isEmpty())
-            idle = fieldsOf(output, "IDLE").first().split(' ').value(1).toLongLong();
+        if (idle < 0 && !linesTagged(output, "IDLE").isEmpty())
+            idle = linesTagged(output, "IDLE").first().split(' ').value(1).toLongLong();
         if (idle >= 0)
             highest = std::max(highest, peakKilobytes(status) - idle);
         if (idle >= 0 && highest > leash.kilobytesAboveIdle)
@@ -339,7 +340,7 @@ ChildOutcome runChild(const char *which, const QString &path, const QString &tem
         }
     }
     output += child.readAllStandardOutput();
-    const QList<QByteArray> peak = fieldsOf(output, "PEAK");
+    const QList<QByteArray> peak = linesTagged(output, "PEAK");
     if (outcome.stopped.isEmpty() && !peak.isEmpty()) {
         const QList<QByteArray> fields = peak.first().split(' ');
         outcome.ran = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && fields.size() >= 5;
@@ -348,7 +349,7 @@ ChildOutcome runChild(const char *which, const QString &path, const QString &tem
         outcome.milliseconds = fields.value(3).toLongLong();
         outcome.kind = fields.value(4).toInt();
         outcome.said = decoded(fields.mid(5));
-        for (const QByteArray &row : fieldsOf(output, "ROW"))
+        for (const QByteArray &row : linesTagged(output, "ROW"))
             outcome.rows.append(decoded(row.split(' ').mid(1)));
     } else {
         outcome.idleKilobytes = idle;

@@ -336,7 +336,21 @@ int readPiece(void *context, char *into, int room)
     // follows the grammar (XmlPrescan follows the grammar only).
     if (unread.ctxt && !unread.ctxt->wellFormed)
         return 0;
-    const int size = static_cast<int>(std::min<qsizetype>(room, unread.size));
+    int size = static_cast<int>(std::min<qsizetype>(room, unread.size));
+    // The parser looks a few bytes ahead only within what it has read: a "]]>" in character
+    // data cut after its first or second byte goes unseen, and a CR LF cut in two would be two
+    // line ends. A piece never ends inside either.
+    const char *text = unread.data;
+    auto splits = [text, &unread](int cut) {
+        const char before = text[cut - 1];
+        const char after = text[cut];
+        return (before == '\r' && after == '\n') || (before == ']' && after == '>' && cut >= 2 && text[cut - 2] == ']')
+            || (before == ']' && after == ']' && cut + 1 < unread.size && text[cut + 1] == '>');
+    };
+    if (size < unread.size) {
+        while (size > 1 && splits(size))
+            --size;
+    }
     std::memcpy(into, unread.data, static_cast<std::size_t>(size));
     unread.data += size;
     unread.size -= size;

@@ -130,6 +130,28 @@ TEST(XmlPrescanTest, RefusesWhatWouldHoldTheParser)
     }
 }
 
+// The pass follows the grammar of well-formed text only. Once the parser has found the text
+// wrong, its verdict and message are settled and it reads no further, so what its own
+// recovery would take for markup cannot hold it either.
+TEST(XmlPrescanTest, AfterItsFirstFatalErrorTheParserReadsNoFurther)
+{
+    struct Case {
+        const char *label;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        // The parser ends a value at "<", the pass at the quote that closes it.
+        {"a tag begun inside a value", "<r><a x='<b" + attributes(80000) + "/></r>"},
+        {"after an error before the root", "<!-- a -- b --><r x='<b" + attributes(80000) + "/></r>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const Answer got = answer(c.bytes);
+        EXPECT_FALSE(got.tree.isEmpty());
+        EXPECT_EQ(got.stream, got.tree);
+    }
+}
+
 TEST(XmlPrescanTest, MarkupInsideTextCountsForNothing)
 {
     const QByteArray pseudo = "<x" + attributes(1000) + ">";

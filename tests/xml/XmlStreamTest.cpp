@@ -4,8 +4,10 @@
 #include "xml/WordInDocumentText.h"
 #include "xml/XmlDocument.h"
 #include "tests/support/DocumentText.h"
+#include "xml/UntrustedParse.h"
 #include "xml/XmlStream.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,55 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
         EXPECT_EQ(read.wellFormed, parsed.document != nullptr) << qPrintable(read.error) << qPrintable(parsed.error);
         EXPECT_EQ(read.error, parsed.error);
         EXPECT_FALSE(read.stopped);
+    }
+}
+
+// libxml2 reads a text that comes in pieces otherwise than one it has whole: a "]]>" in
+// character data that a piece's end cuts goes unseen. The program reads as the whole-text
+// parse does, wherever any reader would cut the text.
+TEST(XmlStreamTest, JudgesAsTheWholeTextParseDoesWhereverTheTextWouldBeCut)
+{
+    std::vector<QByteArray> cases;
+    for (const int cut : {512, 4000, 4096, 8000, 8192}) {
+        for (int shift = -6; shift <= 3; ++shift) {
+            const qsizetype padding = cut + shift - 3;
+            cases.push_back("<a>" + QByteArray(padding, '-') + "]]>y</a>");
+            cases.push_back("<a>" + QByteArray(padding, '-') + "]>]]y</a>");
+            cases.push_back("<a><![CDATA[" + QByteArray(padding - 9, '-') + "\r\n]]></a>");
+            cases.push_back("<a>" + QByteArray(padding, 'x') + "\r\n</a>");
+            cases.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--></a>");
+            cases.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--x--></a>");
+        }
+    }
+    // The text of the root element, and whether the document is well-formed at all.
+    auto rootText = [](xmlDoc *doc) {
+        xmlChar *text = doc ? xmlNodeGetContent(xmlDocGetRootElement(doc)) : nullptr;
+        const QByteArray copy(reinterpret_cast<const char *>(text));
+        xmlFree(text);
+        return copy;
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.right(12).toPercentEncoding().constData());
+        const UntrustedParse untrusted;
+        xmlDoc *whole = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      UntrustedParse::options());
+        const bool wellFormed = whole != nullptr;
+        const QByteArray wholeText = rootText(whole);
+        xmlFreeDoc(whole);
+
+        QByteArray streamedText;
+        const XmlStream::Result read = XmlStream::read(bytes, QString(), [&streamedText](const xmlNode &node, int) {
+            if ((node.type == XML_TEXT_NODE || node.type == XML_CDATA_SECTION_NODE) && node.content)
+                streamedText += reinterpret_cast<const char *>(node.content);
+            return true;
+        });
+        EXPECT_EQ(read.wellFormed, wellFormed) << qPrintable(read.error);
+        const XmlDocument::ParseResult parsed = XmlDocument::fromBytes(bytes);
+        EXPECT_EQ(parsed.document != nullptr, wellFormed);
+        if (wellFormed && read.wellFormed && parsed.document) {
+            EXPECT_EQ(streamedText, wholeText);
+            EXPECT_EQ(rootText(parsed.document->handle()), wholeText);
+        }
     }
 }
 

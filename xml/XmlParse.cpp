@@ -326,7 +326,56 @@ struct Unread {
     const char *data;
     qsizetype size;
     const xmlParserCtxt *ctxt;
+    // The text's code units: one byte where it keeps ASCII as it is, else two or four, in
+    // the byte order its first bytes show.
+    int unit = 1;
+    bool bigEndian = false;
+
+    // The character of the code unit at byte `at` of what is still unread.
+    uint character(qsizetype at) const
+    {
+        uint value = 0;
+        for (int i = 0; i < unit; ++i)
+            value = value << 8 | static_cast<uchar>(data[at + (bigEndian ? i : unit - 1 - i)]);
+        return value;
+    }
+
+    // Whether a piece of `cut` bytes would end inside a "]]>" or a CR LF. The parser looks a
+    // few characters ahead only within what it has read: a "]]>" in character data cut after
+    // its first or second character goes unseen, and a CR LF cut in two would be two line ends.
+    bool splits(qsizetype cut) const
+    {
+        const uint before = character(cut - unit);
+        const uint after = character(cut);
+        return (before == '\r' && after == '\n')
+            || (before == ']' && after == '>' && cut >= 2 * unit && character(cut - 2 * unit) == ']')
+            || (before == ']' && after == ']' && cut + unit < size && character(cut + unit) == '>');
+    }
 };
+
+// The code units of a text libxml2 recognises by its first bytes as UTF-16 or UCS-4.
+void takeUnitsFrom(const QByteArray &bytes, Unread &unread)
+{
+    switch (xmlDetectCharEncoding(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                  static_cast<int>(std::min<qsizetype>(bytes.size(), 4)))) {
+    case XML_CHAR_ENCODING_UTF16LE:
+        unread.unit = 2;
+        break;
+    case XML_CHAR_ENCODING_UTF16BE:
+        unread.unit = 2;
+        unread.bigEndian = true;
+        break;
+    case XML_CHAR_ENCODING_UCS4LE:
+        unread.unit = 4;
+        break;
+    case XML_CHAR_ENCODING_UCS4BE:
+        unread.unit = 4;
+        unread.bigEndian = true;
+        break;
+    default:
+        break;
+    }
+}
 
 int readPiece(void *context, char *into, int room)
 {
@@ -337,19 +386,11 @@ int readPiece(void *context, char *into, int room)
     if (unread.ctxt && !unread.ctxt->wellFormed)
         return 0;
     int size = static_cast<int>(std::min<qsizetype>(room, unread.size));
-    // The parser looks a few bytes ahead only within what it has read: a "]]>" in character
-    // data cut after its first or second byte goes unseen, and a CR LF cut in two would be two
-    // line ends. A piece never ends inside either.
-    const char *text = unread.data;
-    auto splits = [text, &unread](int cut) {
-        const char before = text[cut - 1];
-        const char after = text[cut];
-        return (before == '\r' && after == '\n') || (before == ']' && after == '>' && cut >= 2 && text[cut - 2] == ']')
-            || (before == ']' && after == ']' && cut + 1 < unread.size && text[cut + 1] == '>');
-    };
+    // A piece ends between whole code units, and never inside a "]]>" or a CR LF.
     if (size < unread.size) {
-        while (size > 1 && splits(size))
-            --size;
+        size -= size % unread.unit;
+        while (size > unread.unit && unread.splits(size))
+            size -= unread.unit;
     }
     std::memcpy(into, unread.data, static_cast<std::size_t>(size));
     unread.data += size;
@@ -406,6 +447,7 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
     // The parser reads the text in pieces, as it would read a file, and lets go of what it has
     // read: it never holds a copy of the whole text beside ours.
     Unread unread{bytes.constData(), bytes.size(), ctxt.get()};
+    takeUnitsFrom(bytes, unread);
     xmlParserInputBuffer *buffer = xmlParserInputBufferCreateIO(readPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
     xmlParserInput *input = buffer ? xmlNewIOInputStream(ctxt.get(), buffer, XML_CHAR_ENCODING_NONE) : nullptr;
     if (!input) {

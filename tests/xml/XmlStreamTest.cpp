@@ -7,6 +7,8 @@
 #include "xml/UntrustedParse.h"
 #include "xml/XmlStream.h"
 
+#include <QStringEncoder>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -157,17 +159,25 @@ TEST(XmlStreamTest, JudgesAsTheTreeDoes)
 // parse does, wherever any reader would cut the text.
 TEST(XmlStreamTest, JudgesAsTheWholeTextParseDoesWhereverTheTextWouldBeCut)
 {
-    std::vector<QByteArray> cases;
-    for (const int cut : {512, 4000, 4096, 8000, 8192}) {
+    std::vector<QByteArray> texts;
+    for (const int cut : {512, 1000, 2000, 4000, 4096, 8000, 8192}) {
         for (int shift = -6; shift <= 3; ++shift) {
             const qsizetype padding = cut + shift - 3;
-            cases.push_back("<a>" + QByteArray(padding, '-') + "]]>y</a>");
-            cases.push_back("<a>" + QByteArray(padding, '-') + "]>]]y</a>");
-            cases.push_back("<a><![CDATA[" + QByteArray(padding - 9, '-') + "\r\n]]></a>");
-            cases.push_back("<a>" + QByteArray(padding, 'x') + "\r\n</a>");
-            cases.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--></a>");
-            cases.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--x--></a>");
+            texts.push_back("<a>" + QByteArray(padding, '-') + "]]>y</a>");
+            texts.push_back("<a>" + QByteArray(padding, '-') + "]>]]y</a>");
+            texts.push_back("<a><![CDATA[" + QByteArray(padding - 9, '-') + "\r\n]]></a>");
+            texts.push_back("<a>" + QByteArray(padding, 'x') + "\r\n</a>");
+            texts.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--></a>");
+            texts.push_back("<a><!--" + QByteArray(padding - 4, 'x') + "--x--></a>");
         }
+    }
+    // The same texts in UTF-8 and in the encodings whose characters take two or four bytes.
+    std::vector<QByteArray> cases = texts;
+    for (const QStringConverter::Encoding encoding :
+         {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        for (const QByteArray &text : texts)
+            cases.push_back(encoder.encode(QString::fromUtf8(text)));
     }
     // The text of the root element, and whether the document is well-formed at all.
     auto rootText = [](xmlDoc *doc) {

@@ -326,6 +326,8 @@ struct Unread {
     const char *data;
     qsizetype size;
     const xmlParserCtxt *ctxt;
+    XmlPrescan *prescan;
+    qsizetype offset = 0; // what the parser has had so far
     // The text's code units: one byte where it keeps ASCII as it is, else two or four, in
     // the byte order its first bytes show.
     int unit = 1;
@@ -392,9 +394,13 @@ int readPiece(void *context, char *into, int room)
         while (size > unread.unit && unread.splits(size))
             size -= unread.unit;
     }
+    // Nothing reaches the parser before the pass has found it sound.
+    if (!unread.prescan->scanTo(unread.offset + size))
+        return 0;
     std::memcpy(into, unread.data, static_cast<std::size_t>(size));
     unread.data += size;
     unread.size -= size;
+    unread.offset += size;
     return size;
 }
 
@@ -427,9 +433,11 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
     const UntrustedParse untrusted;
     QString firstError;
     const ThreadErrorScope errors(&firstError);
-    outcome.error = XmlPrescan::refusal(bytes);
-    if (!outcome.error.isEmpty())
+    XmlPrescan prescan(bytes);
+    if (!prescan.scanTo(0)) {
+        outcome.error = prescan.refusal();
         return outcome;
+    }
     ParserContextPtr ctxt(xmlNewParserCtxt());
     if (!ctxt) {
         outcome.error = XmlLimits::outOfMemory();
@@ -446,7 +454,7 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
 
     // The parser reads the text in pieces, as it would read a file, and lets go of what it has
     // read: it never holds a copy of the whole text beside ours.
-    Unread unread{bytes.constData(), bytes.size(), ctxt.get()};
+    Unread unread{bytes.constData(), bytes.size(), ctxt.get(), &prescan};
     takeUnitsFrom(bytes, unread);
     xmlParserInputBuffer *buffer = xmlParserInputBufferCreateIO(readPiece, nullptr, &unread, XML_CHAR_ENCODING_NONE);
     xmlParserInput *input = buffer ? xmlNewIOInputStream(ctxt.get(), buffer, XML_CHAR_ENCODING_NONE) : nullptr;
@@ -467,6 +475,10 @@ XmlParse::Outcome parse(const QByteArray &bytes, const QString &path, qint64 max
     DocPtr doc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
 
+    if (!prescan.refusal().isEmpty()) {
+        outcome.error = prescan.refusal();
+        return outcome;
+    }
     if (state.stopped) {
         outcome.stopped = true;
         return outcome;

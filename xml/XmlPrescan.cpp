@@ -49,34 +49,24 @@ bool readAsItIs(const QByteArray &name)
     return lower == "utf-8" || lower == "utf8" || lower == "utf-16" || lower == "utf16";
 }
 
-// Decodes `size` bytes with `handler` into UTF-8, handing each decoded piece to `sink` while
-// it answers true. It stops where the converter meets bytes it cannot decode: so does the
-// parser.
-template <typename Sink>
-void decode(xmlCharEncodingHandler *handler, const char *data, qsizetype size, Sink sink)
+// Decodes the head of a text with `handler`, for the declaration it may hold.
+QByteArray decodedHead(xmlCharEncodingHandler *handler, const QByteArray &bytes)
 {
     const BufferPtr in(xmlBufferCreate());
     const BufferPtr out(xmlBufferCreate());
-    if (!in || !out)
-        return;
-    for (qsizetype at = 0; at < size;) {
-        const int piece = static_cast<int>(std::min(kPiece, size - at));
-        if (xmlBufferAdd(in.get(), reinterpret_cast<const xmlChar *>(data + at), piece) != 0)
-            return;
-        at += piece;
-        const int converted = xmlCharEncInFunc(handler, out.get(), in.get());
-        const bool more = sink(reinterpret_cast<const char *>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
-        xmlBufferEmpty(out.get());
-        if (!more || converted < 0)
-            return;
-    }
+    if (!in || !out
+        || xmlBufferAdd(in.get(), reinterpret_cast<const xmlChar *>(bytes.constData()),
+                        static_cast<int>(std::min(bytes.size(), kHead))) != 0)
+        return QByteArray();
+    xmlCharEncInFunc(handler, out.get(), in.get());
+    return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
 }
 
 } // namespace
 
-QString XmlPrescan::refusal(const QByteArray &bytes)
+XmlPrescan::XmlPrescan(const QByteArray &bytes)
+    : m_text(bytes)
 {
-    XmlPrescan scan;
     const int detected = xmlDetectCharEncoding(reinterpret_cast<const unsigned char *>(bytes.constData()),
                                                static_cast<int>(std::min<qsizetype>(bytes.size(), 4)));
     switch (detected) {
@@ -87,64 +77,84 @@ QString XmlPrescan::refusal(const QByteArray &bytes)
     case XML_CHAR_ENCODING_UCS4_2143:
     case XML_CHAR_ENCODING_UCS4_3412:
     case XML_CHAR_ENCODING_EBCDIC:
-        scan.feedDecoded(bytes, 0, QByteArray(), detected);
-        return scan.m_refusal;
+        decodeFrom(0, QByteArray(), detected);
+        return;
     default:
         break;
     }
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    m_scanned = start;
     const Declared declared = declaredEncoding(bytes.mid(start, kHead));
-    if (declared.name.isEmpty() || readAsItIs(declared.name)) {
-        scan.feed(bytes.constData() + start, bytes.size() - start);
-        return scan.m_refusal;
-    }
     // The declaration is read as it is written, and the text after the encoding's name
     // through the converter for that encoding.
-    scan.feed(bytes.constData() + start, declared.end);
-    scan.feedDecoded(bytes, start + declared.end, declared.name, XML_CHAR_ENCODING_NONE);
-    return scan.m_refusal;
+    if (!declared.name.isEmpty() && !readAsItIs(declared.name))
+        decodeFrom(start + declared.end, declared.name, XML_CHAR_ENCODING_NONE);
 }
 
-void XmlPrescan::feedDecoded(const QByteArray &bytes, qsizetype from, const QByteArray &encoding, int detected)
+bool XmlPrescan::scanTo(qsizetype end)
 {
+    end = std::min(end, m_text.size());
+    if (!finished() && m_scanned < end) {
+        const qsizetype direct = m_decodeFrom < 0 ? end : std::min(end, m_decodeFrom);
+        if (m_scanned < direct) {
+            feed(m_text.constData() + m_scanned, direct - m_scanned);
+            m_scanned = direct;
+        }
+        if (m_decodeFrom >= 0 && m_scanned < end)
+            decodeTo(end);
+    }
+    return m_refusal.isEmpty();
+}
+
+void XmlPrescan::decodeFrom(qsizetype from, const QByteArray &encoding, int detected)
+{
+    m_decodeFrom = from;
     const auto detectedEncoding = static_cast<xmlCharEncoding>(detected);
-    EncodingHandlerPtr handler(encoding.isEmpty() ? xmlGetCharEncodingHandler(detectedEncoding)
-                                                  : xmlFindCharEncodingHandler(encoding.constData()));
+    m_handler.reset(encoding.isEmpty() ? xmlGetCharEncodingHandler(detectedEncoding)
+                                       : xmlFindCharEncodingHandler(encoding.constData()));
     if (encoding.isEmpty()) {
         // Text libxml2 recognised by its first bytes may still declare its encoding: EBCDIC
         // declares which of its code pages it is written in, and libxml2 takes any other
         // name it meets as a change of converter after the first few characters.
-        QByteArray head;
         const EncodingHandlerPtr headHandler(xmlGetCharEncodingHandler(detectedEncoding));
-        if (headHandler) {
-            decode(headHandler.get(), bytes.constData(), std::min(bytes.size(), kHead), [&head](const char *data, int size) {
-                head.append(data, size);
-                return false;
-            });
-        }
+        QByteArray head = headHandler ? decodedHead(headHandler.get(), m_text) : QByteArray();
         if (head.startsWith("\xEF\xBB\xBF"))
             head.remove(0, 3);
         const QByteArray name = declaredEncoding(head).name;
         if (detectedEncoding == XML_CHAR_ENCODING_EBCDIC) {
             if (!name.isEmpty())
-                handler.reset(xmlFindCharEncodingHandler(name.constData()));
+                m_handler.reset(xmlFindCharEncodingHandler(name.constData()));
         } else if (!name.isEmpty()) {
             const QByteArray lower = name.toLower();
             const bool utf16 = detectedEncoding == XML_CHAR_ENCODING_UTF16LE || detectedEncoding == XML_CHAR_ENCODING_UTF16BE;
             const EncodingHandlerPtr named(xmlFindCharEncodingHandler(name.constData()));
-            if (!(utf16 && (lower == "utf-16" || lower == "utf16")) && named.get() != handler.get()) {
+            if (!(utf16 && (lower == "utf-16" || lower == "utf16")) && named.get() != m_handler.get()) {
                 refuse(XmlLimits::declaredEncodingDiffers());
                 return;
             }
         }
     }
+    m_undecoded.reset(xmlBufferCreate());
+    m_decoded.reset(xmlBufferCreate());
     // Without a converter libxml2 cannot read the text either, and refuses it.
-    if (!handler)
-        return;
-    decode(handler.get(), bytes.constData() + from, bytes.size() - from, [this](const char *data, int size) {
-        feed(data, size);
-        return !finished();
-    });
+    m_decodingEnded = !m_handler || !m_undecoded || !m_decoded;
+}
+
+void XmlPrescan::decodeTo(qsizetype end)
+{
+    while (!m_decodingEnded && !finished() && m_scanned < end) {
+        const int piece = static_cast<int>(std::min(kPiece, end - m_scanned));
+        if (xmlBufferAdd(m_undecoded.get(), reinterpret_cast<const xmlChar *>(m_text.constData() + m_scanned), piece) != 0) {
+            m_decodingEnded = true;
+            break;
+        }
+        m_scanned += piece;
+        const int converted = xmlCharEncInFunc(m_handler.get(), m_decoded.get(), m_undecoded.get());
+        feed(reinterpret_cast<const char *>(xmlBufferContent(m_decoded.get())), xmlBufferLength(m_decoded.get()));
+        xmlBufferEmpty(m_decoded.get());
+        m_decodingEnded = converted < 0;
+    }
+    m_scanned = std::max(m_scanned, end);
 }
 
 const std::array<bool, 256> &XmlPrescan::stopsOf(State state)

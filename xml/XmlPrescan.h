@@ -1,11 +1,13 @@
 #pragma once
 
+#include "xml/LibXmlHandles.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 
-// One pass over a document's text before libxml2 reads it, at a cost linear in its length,
+// One pass over a document's text, each piece before libxml2 reads it, at a cost linear in its length,
 // that refuses what would make the parser's own cost grow faster than the text: a start tag
 // with more attributes and namespace declarations than XmlLimits allows, and an internal
 // subset longer than it allows.
@@ -19,12 +21,20 @@
 //
 // Text in UTF-16, UCS-4 or EBCDIC, or declared in an encoding other than UTF-8, is scanned as
 // libxml2 decodes it, with libxml2's own converters, a piece at a time.
+//
+// The pass goes as far as the parser reads: a reading that stops at the root element's start
+// tag, as the invoice check does, scans no further either.
 class XmlPrescan
 {
 public:
+    // `bytes` is the whole text; it must outlive the scan.
+    explicit XmlPrescan(const QByteArray &bytes);
 
-    // The refusal in the program's words, or an empty text when the parser may read `bytes`.
-    static QString refusal(const QByteArray &bytes);
+    // Scans the text up to byte `end`. False once the text is refused: the parser must not
+    // read that far.
+    bool scanTo(qsizetype end);
+    // The refusal in the program's words, or an empty text.
+    const QString &refusal() const { return m_refusal; }
 
 private:
     enum class State {
@@ -66,9 +76,18 @@ private:
     void enter(State state);
     void refuse(const QString &why);
     bool finished() const { return m_state == State::Finished; }
-    // Decodes the pieces with libxml2's converter, from the encoding given by name or by
-    // libxml2's detection.
-    void feedDecoded(const QByteArray &bytes, qsizetype from, const QByteArray &encoding, int detected);
+    // Chooses the converter, from the encoding given by name or by libxml2's detection.
+    void decodeFrom(qsizetype from, const QByteArray &encoding, int detected);
+    // Decodes the text up to byte `end` and scans what that gives.
+    void decodeTo(qsizetype end);
+
+    const QByteArray &m_text;
+    qsizetype m_scanned = 0;     // the text's bytes scanned, or handed to the converter
+    qsizetype m_decodeFrom = -1; // where the converter takes over, when it does
+    LibXmlHandles::EncodingHandlerPtr m_handler;
+    LibXmlHandles::BufferPtr m_undecoded; // bytes the converter still holds
+    LibXmlHandles::BufferPtr m_decoded;
+    bool m_decodingEnded = false; // the converter met bytes it cannot decode: so does the parser
 
     State m_state = State::Content;
     char m_quote = 0;
